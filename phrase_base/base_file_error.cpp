@@ -1,0 +1,25 @@
+#include "base_file_error.h"
+
+namespace sobesednik {
+namespace {
+
+std::string messageFor(BaseFileError::Kind kind, std::string_view name) {
+  switch (kind) {
+    case BaseFileError::Kind::kCannotOpen:
+      return "Cannot open file " + std::string(name);
+    case BaseFileError::Kind::kLoadStream:
+      return "Failed to Load Stream";
+    case BaseFileError::Kind::kCannotCreate:
+      return "Cannot create file " + std::string(name);
+    case BaseFileError::Kind::kSaveStream:
+      return "Failed to Save Stream";
+  }
+  return {};
+}
+
+}  // namespace
+
+BaseFileError::BaseFileError(Kind kind, std::string_view name)
+    : std::runtime_error(messageFor(kind, name)), kind_(kind) {}
+
+}  // namespace sobesednik

@@ -1,0 +1,32 @@
+// The names of the six Base files, spelled as the system spells them, and
+// their resolution to paths below the current directory.
+//
+// Names use "\" as directory separator and match existing files and folders
+// without regard to ASCII letter case, so "Base\Words.dat" and
+// "Base\Words.Dat" both reach a file stored as base/WORDS.DAT.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace sobesednik {
+
+inline constexpr std::string_view kWordsDat = "Base\\Words.Dat";
+// The same file, spelled as the window's creation spells it.
+inline constexpr std::string_view kWordsDatAtCreate = "Base\\Words.dat";
+inline constexpr std::string_view kW1Dat = "Base\\W1.Dat";
+inline constexpr std::string_view kW2Dat = "Base\\W2.Dat";
+inline constexpr std::string_view kPovtorDat = "Base\\Povtor.Dat";
+inline constexpr std::string_view kXDat = "Base\\X.Dat";
+inline constexpr std::string_view kPauseDat = "Base\\Pause.Dat";
+
+// Resolves `name` (components separated by "\" or "/") to a relative path
+// below the current directory. Each component that exists in its folder with
+// exactly that spelling is taken as is; otherwise the entries of the folder
+// that equal it without regard to ASCII case are considered and the smallest
+// of them in byte order is taken. A component that matches nothing, and every
+// component after it, is kept as spelled. Never throws for missing files.
+// Example: with base/WORDS.DAT on disk, "Base\\Words.Dat" -> "base/WORDS.DAT".
+std::filesystem::path resolveBaseName(std::string_view name);
+
+}  // namespace sobesednik

@@ -1,0 +1,431 @@
+#include "rtf_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+
+#include "cp1251.h"
+
+namespace sobesednik {
+namespace {
+
+constexpr int kDocumentCodePage = 0;  // a font without a code page of its own
+constexpr int kDefaultCodePage = 1251;
+constexpr int kMaxFallbackChars = 255;
+
+// How a byte of some code page becomes a Windows-1251 byte; -1 where
+// Windows-1251 lacks the character (it becomes "?", as a rich-edit control
+// storing the text in Windows-1251 would make it).
+using ByteMap = std::array<std::int16_t, 256>;
+
+enum class Destination : std::uint8_t { kText, kSkip, kFontTable };
+
+struct GroupState {
+  Destination destination = Destination::kText;
+  std::uint8_t fallbackChars = 1;  // \ucN
+  int font = -1;                   // \fN; -1 until the group selects one
+};
+
+enum class Word : std::uint8_t {
+  kParagraph,
+  kCharacter,
+  kUnicode,
+  kUnicodeSkip,
+  kAnsiCodePage,
+  kDefaultFont,
+  kFont,
+  kFontCharset,
+  kFontCodePage,
+  kFontTable,
+  kPlain,
+  kBinary,
+  kSkipDestination,
+};
+
+struct WordInfo {
+  Word word;
+  unsigned char character = 0;  // for kCharacter
+};
+
+const std::unordered_map<std::string_view, WordInfo>& words() {
+  static const std::unordered_map<std::string_view, WordInfo> table = [] {
+    std::unordered_map<std::string_view, WordInfo> t = {
+        {"par", {Word::kParagraph}},
+        {"line", {Word::kParagraph}},
+        {"tab", {Word::kCharacter, 0x09}},
+        {"emdash", {Word::kCharacter, 0x97}},
+        {"endash", {Word::kCharacter, 0x96}},
+        {"lquote", {Word::kCharacter, 0x91}},
+        {"rquote", {Word::kCharacter, 0x92}},
+        {"ldblquote", {Word::kCharacter, 0x93}},
+        {"rdblquote", {Word::kCharacter, 0x94}},
+        {"bullet", {Word::kCharacter, 0x95}},
+        {"u", {Word::kUnicode}},
+        {"uc", {Word::kUnicodeSkip}},
+        {"ansicpg", {Word::kAnsiCodePage}},
+        {"deff", {Word::kDefaultFont}},
+        {"f", {Word::kFont}},
+        {"fcharset", {Word::kFontCharset}},
+        {"cpg", {Word::kFontCodePage}},
+        {"fonttbl", {Word::kFontTable}},
+        {"plain", {Word::kPlain}},
+        {"bin", {Word::kBinary}},
+    };
+    // Destinations whose content is no document text.
+    for (std::string_view name :
+         {"annotation", "atnauthor", "atndate",  "atnid",      "atnref",   "author",
+          "category",   "colortbl",  "colorschememapping",     "comment",  "company",
+          "datastore",  "defchp",    "defpap",   "doccomm",    "docvar",   "fldinst",
+          "filetbl",    "footer",    "footerf",  "footerl",    "footerr",  "footnote",
+          "generator",  "header",    "headerf",  "headerl",    "headerr",  "hlinkbase",
+          "info",       "keywords",  "latentstyles",           "listoverridetable",
+          "listtable",  "listtext",  "manager",  "nonshppict", "object",   "objdata",
+          "operator",   "pgdsctbl",  "pict",     "pn",         "pntext",   "pntxta",
+          "pntxtb",     "private",   "protusertbl",            "revtbl",   "rsidtbl",
+          "rxe",        "shp",       "stylesheet",             "subject",  "tc",
+          "template",   "themedata", "title",    "txe",        "userprops",
+          "wgrffmtfilter",           "xe",       "xmlnstbl"})
+      t.emplace(name, WordInfo{Word::kSkipDestination});
+    return t;
+  }();
+  return table;
+}
+
+// The code page that a font character set (\fcharsetN) implies; the
+// document's own for ANSI, default and symbol fonts.
+int codePageOfCharset(long charset) {
+  switch (charset) {
+    case 77: return 10000;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 255: return 437;
+    default: return kDocumentCodePage;
+  }
+}
+
+int hexValue(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool isAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+class RtfReader {
+ public:
+  explicit RtfReader(std::string_view rtf)
+      : p_(reinterpret_cast<const unsigned char*>(rtf.data())), end_(p_ + rtf.size()) {}
+
+  std::vector<std::string> read() {
+    while (p_ < end_) {
+      switch (*p_) {
+        case '{':
+          ++p_;
+          fallbackLeft_ = 0;
+          groups_.push_back(state_);
+          break;
+        case '}':
+          ++p_;
+          fallbackLeft_ = 0;
+          if (groups_.size() > 1 || (groups_.size() == 1 && onlyPaddingLeft())) {
+            state_ = groups_.back();
+            groups_.pop_back();
+            if (groups_.empty()) p_ = end_;  // the document ends with its group
+          }
+          // Otherwise an unbalanced brace: ignored, so no text after it is lost.
+          break;
+        case '\\':
+          controlSequence();
+          break;
+        case '\r':
+        case '\n':
+          ++p_;
+          break;
+        default:
+          textRun();
+          break;
+      }
+    }
+    if (!line_.empty()) lines_.push_back(std::move(line_));
+    return std::move(lines_);
+  }
+
+ private:
+  // True when nothing but white space and NUL bytes follows.
+  bool onlyPaddingLeft() const {
+    return std::all_of(p_, end_, [](unsigned char c) {
+      return c == 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    });
+  }
+
+  bool takingText() const { return state_.destination == Destination::kText; }
+
+  // One character of the document: skipped while it is a fallback of "\uN".
+  bool consumeFallback() {
+    if (fallbackLeft_ == 0) return false;
+    --fallbackLeft_;
+    return true;
+  }
+
+  void emitCodePageByte(unsigned char byte) {
+    const ByteMap& map = currentMap();
+    std::int16_t mapped = map[byte];
+    line_.push_back(mapped < 0 ? '?' : static_cast<char>(mapped));
+  }
+
+  void textRun() {
+    if (!takingText() || fallbackLeft_ > 0) {
+      if (takingText()) consumeFallback();
+      ++p_;
+      return;
+    }
+    const unsigned char* start = p_;
+    while (p_ < end_ && *p_ != '\\' && *p_ != '{' && *p_ != '}' && *p_ != '\r' && *p_ != '\n')
+      ++p_;
+    const ByteMap& map = currentMap();
+    if (&map == &identity()) {
+      line_.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
+    } else {
+      for (const unsigned char* q = start; q < p_; ++q) emitCodePageByte(*q);
+    }
+  }
+
+  void controlSequence() {
+    if (end_ - p_ < 2) {  // a backslash cut off at the end
+      p_ = end_;
+      return;
+    }
+    unsigned char next = p_[1];
+    if (next == '\'') {
+      hexEscape();
+    } else if (isAsciiLetter(next)) {
+      controlWord();
+    } else {
+      p_ += 2;
+      controlSymbol(next);
+    }
+  }
+
+  void hexEscape() {
+    int high = end_ - p_ > 2 ? hexValue(p_[2]) : -1;
+    int low = end_ - p_ > 3 ? hexValue(p_[3]) : -1;
+    if (high < 0 || low < 0) {  // a damaged escape: skip the "\'" alone
+      p_ += 2;
+      return;
+    }
+    p_ += 4;
+    if (consumeFallback() || !takingText()) return;
+    emitCodePageByte(static_cast<unsigned char>(high * 16 + low));
+  }
+
+  void controlSymbol(unsigned char symbol) {
+    if (symbol == '*') {
+      state_.destination = Destination::kSkip;
+      return;
+    }
+    if (consumeFallback() || !takingText()) return;
+    switch (symbol) {
+      case '\\':
+      case '{':
+      case '}':
+        line_.push_back(static_cast<char>(symbol));
+        break;
+      case '~':
+        line_.push_back('\xA0');
+        break;
+      case '_':
+        line_.push_back('-');
+        break;
+      case '\r':
+      case '\n':
+        endLine();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void controlWord() {
+    ++p_;
+    const unsigned char* nameStart = p_;
+    while (p_ < end_ && isAsciiLetter(*p_)) ++p_;
+    std::string_view name(reinterpret_cast<const char*>(nameStart),
+                          std::min<std::size_t>(static_cast<std::size_t>(p_ - nameStart), 32));
+    bool hasParameter = false;
+    bool negative = false;
+    long long parameter = 0;
+    if (p_ < end_ && *p_ == '-' && end_ - p_ > 1 && p_[1] >= '0' && p_[1] <= '9') {
+      negative = true;
+      ++p_;
+    }
+    while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+      hasParameter = true;
+      if (parameter < 100000000000LL) parameter = parameter * 10 + (*p_ - '0');
+      ++p_;
+    }
+    if (negative) parameter = -parameter;
+    if (p_ < end_ && *p_ == ' ') ++p_;
+
+    auto it = words().find(name);
+    if (it == words().end()) {
+      consumeFallback();
+      return;
+    }
+    const WordInfo info = it->second;
+    if (info.word == Word::kBinary) {
+      // Binary data is never text, also not a fallback.
+      long long skip = std::clamp<long long>(parameter, 0, end_ - p_);
+      p_ += skip;
+      consumeFallback();
+      return;
+    }
+    if (info.word != Word::kUnicode && consumeFallback()) return;
+    switch (info.word) {
+      case Word::kParagraph:
+        if (takingText()) endLine();
+        break;
+      case Word::kCharacter:
+        if (takingText()) line_.push_back(static_cast<char>(info.character));
+        break;
+      case Word::kUnicode:
+        unicodeCharacter(parameter);
+        break;
+      case Word::kUnicodeSkip:
+        state_.fallbackChars = static_cast<std::uint8_t>(
+            hasParameter ? std::clamp<long long>(parameter, 0, kMaxFallbackChars) : 1);
+        break;
+      case Word::kAnsiCodePage:
+        documentCodePage_ = static_cast<int>(std::clamp<long long>(parameter, 0, 65535));
+        cachedMap_ = nullptr;
+        break;
+      case Word::kDefaultFont:
+        defaultFont_ = static_cast<int>(std::clamp<long long>(parameter, -1, 1 << 20));
+        cachedMap_ = nullptr;
+        break;
+      case Word::kFont:
+        if (state_.destination == Destination::kFontTable) {
+          definedFont_ = static_cast<int>(std::clamp<long long>(parameter, -1, 1 << 20));
+        } else {
+          state_.font = static_cast<int>(std::clamp<long long>(parameter, -1, 1 << 20));
+        }
+        break;
+      case Word::kFontCharset:
+        if (state_.destination == Destination::kFontTable) {
+          fontCodePages_[definedFont_] = codePageOfCharset(static_cast<long>(parameter));
+          cachedMap_ = nullptr;
+        }
+        break;
+      case Word::kFontCodePage:
+        if (state_.destination == Destination::kFontTable) {
+          fontCodePages_[definedFont_] = static_cast<int>(std::clamp<long long>(parameter, 0, 65535));
+          cachedMap_ = nullptr;
+        }
+        break;
+      case Word::kFontTable:
+        state_.destination = Destination::kFontTable;
+        break;
+      case Word::kPlain:
+        state_.font = -1;
+        break;
+      case Word::kSkipDestination:
+        state_.destination = Destination::kSkip;
+        break;
+      case Word::kBinary:
+        break;
+    }
+  }
+
+  // "\uN": the character itself when Windows-1251 holds it, its fallback
+  // characters skipped; otherwise the fallback text stands for it.
+  void unicodeCharacter(long long parameter) {
+    if (consumeFallback()) return;
+    if (!takingText()) {
+      fallbackLeft_ = state_.fallbackChars;
+      return;
+    }
+    long long code = parameter < 0 ? parameter + 0x10000 : parameter;
+    std::optional<unsigned char> byte;
+    if (code >= 0 && code <= 0xFFFF) byte = unicodeToCp1251(static_cast<char32_t>(code));
+    if (byte) {
+      line_.push_back(static_cast<char>(*byte));
+      fallbackLeft_ = state_.fallbackChars;
+    } else {
+      fallbackLeft_ = 0;
+    }
+  }
+
+  void endLine() {
+    lines_.push_back(std::move(line_));
+    line_.clear();
+  }
+
+  static const ByteMap& identity() {
+    static const ByteMap map = [] {
+      ByteMap m{};
+      for (int b = 0; b < 256; ++b) m[b] = static_cast<std::int16_t>(b);
+      return m;
+    }();
+    return map;
+  }
+
+  // The map for "\'hh" and 8-bit text in the current font.
+  const ByteMap& currentMap() {
+    if (cachedMap_ != nullptr && cachedFont_ == state_.font) return *cachedMap_;
+    int font = state_.font >= 0 ? state_.font : defaultFont_;
+    int codePage = kDocumentCodePage;
+    if (auto it = fontCodePages_.find(font); it != fontCodePages_.end()) codePage = it->second;
+    if (codePage == kDocumentCodePage) codePage = documentCodePage_;
+    cachedFont_ = state_.font;
+    cachedMap_ = &mapFor(codePage);
+    return *cachedMap_;
+  }
+
+  const ByteMap& mapFor(int codePage) {
+    if (codePage == kDefaultCodePage) return identity();
+    auto it = maps_.find(codePage);
+    if (it != maps_.end()) return it->second;
+    std::optional<std::array<char32_t, 256>> table = singleByteCodePage(codePage);
+    if (!table) return identity();  // unknown or multi-byte: taken as Windows-1251
+    ByteMap map{};
+    for (int b = 0; b < 256; ++b) {
+      std::optional<unsigned char> byte = unicodeToCp1251((*table)[b]);
+      map[b] = byte ? static_cast<std::int16_t>(*byte) : -1;
+    }
+    return maps_.emplace(codePage, map).first->second;
+  }
+
+  const unsigned char* p_;
+  const unsigned char* const end_;
+  std::vector<GroupState> groups_;
+  GroupState state_;
+  int fallbackLeft_ = 0;
+
+  int documentCodePage_ = kDefaultCodePage;
+  int defaultFont_ = 0;
+  int definedFont_ = -1;
+  std::map<int, int> fontCodePages_;
+  std::map<int, ByteMap> maps_;
+  const ByteMap* cachedMap_ = nullptr;
+  int cachedFont_ = -1;
+
+  std::string line_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+bool isRtf(std::string_view data) { return data.starts_with("{\\rtf"); }
+
+std::vector<std::string> readRtfLines(std::string_view rtf) { return RtfReader(rtf).read(); }
+
+}  // namespace sobesednik

@@ -24,7 +24,7 @@ std::optional<std::string> findEntry(const std::filesystem::path& folder,
   std::error_code ec;
   const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
   if (std::filesystem::symlink_status(dir / component, ec).type() !=
-      std::filesystem::file_type::not_found &&
+          std::filesystem::file_type::not_found &&
       !ec)
     return component;
   std::optional<std::string> best;

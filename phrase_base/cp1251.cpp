@@ -94,7 +94,9 @@ const Cp1251Tables& tables() {
 
 }  // namespace
 
-char32_t cp1251ToUnicode(unsigned char byte) { return tables().toUnicode[byte]; }
+char32_t cp1251ToUnicode(unsigned char byte) {
+  return tables().toUnicode[byte];
+}
 
 std::optional<unsigned char> unicodeToCp1251(char32_t ch) {
   if (ch < 0x80) return static_cast<unsigned char>(ch);

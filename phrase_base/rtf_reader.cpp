@@ -74,19 +74,69 @@ const std::unordered_map<std::string_view, WordInfo>& words() {
         {"bin", {Word::kBinary}},
     };
     // Destinations whose content is no document text.
-    for (std::string_view name :
-         {"annotation", "atnauthor", "atndate",  "atnid",      "atnref",   "author",
-          "category",   "colortbl",  "colorschememapping",     "comment",  "company",
-          "datastore",  "defchp",    "defpap",   "doccomm",    "docvar",   "fldinst",
-          "filetbl",    "footer",    "footerf",  "footerl",    "footerr",  "footnote",
-          "generator",  "header",    "headerf",  "headerl",    "headerr",  "hlinkbase",
-          "info",       "keywords",  "latentstyles",           "listoverridetable",
-          "listtable",  "listtext",  "manager",  "nonshppict", "object",   "objdata",
-          "operator",   "pgdsctbl",  "pict",     "pn",         "pntext",   "pntxta",
-          "pntxtb",     "private",   "protusertbl",            "revtbl",   "rsidtbl",
-          "rxe",        "shp",       "stylesheet",             "subject",  "tc",
-          "template",   "themedata", "title",    "txe",        "userprops",
-          "wgrffmtfilter",           "xe",       "xmlnstbl"})
+    for (std::string_view name : {"annotation",
+                                  "atnauthor",
+                                  "atndate",
+                                  "atnid",
+                                  "atnref",
+                                  "author",
+                                  "category",
+                                  "colortbl",
+                                  "colorschememapping",
+                                  "comment",
+                                  "company",
+                                  "datastore",
+                                  "defchp",
+                                  "defpap",
+                                  "doccomm",
+                                  "docvar",
+                                  "fldinst",
+                                  "filetbl",
+                                  "footer",
+                                  "footerf",
+                                  "footerl",
+                                  "footerr",
+                                  "footnote",
+                                  "generator",
+                                  "header",
+                                  "headerf",
+                                  "headerl",
+                                  "headerr",
+                                  "hlinkbase",
+                                  "info",
+                                  "keywords",
+                                  "latentstyles",
+                                  "listoverridetable",
+                                  "listtable",
+                                  "listtext",
+                                  "manager",
+                                  "nonshppict",
+                                  "object",
+                                  "objdata",
+                                  "operator",
+                                  "pgdsctbl",
+                                  "pict",
+                                  "pn",
+                                  "pntext",
+                                  "pntxta",
+                                  "pntxtb",
+                                  "private",
+                                  "protusertbl",
+                                  "revtbl",
+                                  "rsidtbl",
+                                  "rxe",
+                                  "shp",
+                                  "stylesheet",
+                                  "subject",
+                                  "tc",
+                                  "template",
+                                  "themedata",
+                                  "title",
+                                  "txe",
+                                  "userprops",
+                                  "wgrffmtfilter",
+                                  "xe",
+                                  "xmlnstbl"})
       t.emplace(name, WordInfo{Word::kSkipDestination});
     return t;
   }();
@@ -97,18 +147,30 @@ const std::unordered_map<std::string_view, WordInfo>& words() {
 // document's own for ANSI, default and symbol fonts.
 int codePageOfCharset(long charset) {
   switch (charset) {
-    case 77: return 10000;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 255: return 437;
-    default: return kDocumentCodePage;
+    case 77:
+      return 10000;
+    case 161:
+      return 1253;
+    case 162:
+      return 1254;
+    case 163:
+      return 1258;
+    case 177:
+      return 1255;
+    case 178:
+      return 1256;
+    case 186:
+      return 1257;
+    case 204:
+      return 1251;
+    case 222:
+      return 874;
+    case 238:
+      return 1250;
+    case 255:
+      return 437;
+    default:
+      return kDocumentCodePage;
   }
 }
 
@@ -119,7 +181,9 @@ int hexValue(unsigned char c) {
   return -1;
 }
 
-bool isAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiLetter(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 class RtfReader {
  public:
@@ -190,8 +254,7 @@ class RtfReader {
       return;
     }
     const unsigned char* start = p_;
-    while (p_ < end_ && *p_ != '\\' && *p_ != '{' && *p_ != '}' && *p_ != '\r' && *p_ != '\n')
-      ++p_;
+    while (p_ < end_ && *p_ != '\\' && *p_ != '{' && *p_ != '}' && *p_ != '\r' && *p_ != '\n') ++p_;
     const ByteMap& map = currentMap();
     if (&map == &identity()) {
       line_.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
@@ -327,7 +390,8 @@ class RtfReader {
         break;
       case Word::kFontCodePage:
         if (state_.destination == Destination::kFontTable) {
-          fontCodePages_[definedFont_] = static_cast<int>(std::clamp<long long>(parameter, 0, 65535));
+          fontCodePages_[definedFont_] =
+              static_cast<int>(std::clamp<long long>(parameter, 0, 65535));
           cachedMap_ = nullptr;
         }
         break;
@@ -424,8 +488,12 @@ class RtfReader {
 
 }  // namespace
 
-bool isRtf(std::string_view data) { return data.starts_with("{\\rtf"); }
+bool isRtf(std::string_view data) {
+  return data.starts_with("{\\rtf");
+}
 
-std::vector<std::string> readRtfLines(std::string_view rtf) { return RtfReader(rtf).read(); }
+std::vector<std::string> readRtfLines(std::string_view rtf) {
+  return RtfReader(rtf).read();
+}
 
 }  // namespace sobesednik

@@ -1,1 +1,209 @@
-#include <gtest/gtest.h>
+#include "base_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base_file_error.h"
+#include "base_names.h"
+#include "temp_dir.h"
+
+namespace sobesednik {
+namespace {
+
+// POSIX file operations with one of them made to fail on demand.
+class FaultyIo : public FileIo {
+ public:
+  enum class Fault { kNone, kOpenForWrite, kReadError, kWriteAfter, kFsync, kClose, kRename };
+
+  Fault fault = Fault::kNone;
+  std::size_t bytesBeforeFullDisk = 0;  // for kWriteAfter: how much is written before ENOSPC
+
+  int open(const std::string& path, int flags, mode_t mode) override {
+    if (fault == Fault::kOpenForWrite && (flags & O_WRONLY)) return failWith(EACCES);
+    return FileIo::open(path, flags, mode);
+  }
+  ssize_t read(int fd, void* buffer, std::size_t size) override {
+    if (fault == Fault::kReadError) return failWith(EIO);
+    return FileIo::read(fd, buffer, size);
+  }
+  ssize_t write(int fd, const void* buffer, std::size_t size) override {
+    if (fault == Fault::kWriteAfter) {
+      if (written_ >= bytesBeforeFullDisk) return failWith(ENOSPC);
+      size = std::min(size, bytesBeforeFullDisk - written_);
+    }
+    ssize_t done = FileIo::write(fd, buffer, size);
+    if (done > 0) written_ += static_cast<std::size_t>(done);
+    return done;
+  }
+  int fsync(int fd) override { return fault == Fault::kFsync ? failWith(EIO) : FileIo::fsync(fd); }
+  int close(int fd) override {
+    int rc = FileIo::close(fd);
+    return fault == Fault::kClose ? failWith(EIO) : rc;
+  }
+  int rename(const std::string& from, const std::string& to) override {
+    return fault == Fault::kRename ? failWith(EXDEV) : FileIo::rename(from, to);
+  }
+
+ private:
+  static int failWith(int error) {
+    errno = error;
+    return -1;
+  }
+  std::size_t written_ = 0;
+};
+
+using BaseFileTest = testing::TempDirTest;
+
+const std::vector<std::string> kLines = {
+    "\xCF\xF0\xE8\xE2\xE5\xF2^\xC7\xE4\xF0\xE0\xE2\xF1\xF2\xE2\xF3\xE9.;", "", "  {\\}  ", "last"};
+
+// Expects `call` to throw BaseFileError of `kind` with exactly `message`.
+template <typename Call>
+void expectError(Call call, BaseFileError::Kind kind, const std::string& message,
+                 const char* what) {
+  try {
+    call();
+    ADD_FAILURE() << what << ": no error";
+  } catch (const BaseFileError& e) {
+    EXPECT_EQ(e.kind(), kind) << what;
+    EXPECT_EQ(std::string(e.what()), message) << what;
+  }
+}
+
+TEST_F(BaseFileTest, LoadsPlainTextAndRtf) {
+  writeFile("Base/Words.Dat", "header\r\nKEY^a;\r\n");
+  EXPECT_EQ(loadBaseFile(kWordsDat), (std::vector<std::string>{"header", "KEY^a;"}));
+  writeFile("Base/X.Dat", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\par x}");
+  EXPECT_EQ(loadBaseFile(kXDat), (std::vector<std::string>{"\xCF", "x"}));
+  writeFile("Base/Pause.Dat", "");
+  EXPECT_TRUE(loadBaseFile(kPauseDat).empty());
+}
+
+TEST_F(BaseFileTest, SavedFileIsRtfAndLoadsBackTheSameLines) {
+  writeFile("Base/W1.Dat", "old\r\n");
+  saveBaseFile(kW1Dat, kLines);
+  EXPECT_TRUE(readFile("Base/W1.Dat").starts_with("{\\rtf1"));
+  EXPECT_EQ(loadBaseFile(kW1Dat), kLines);
+}
+
+TEST_F(BaseFileTest, NamesMatchWithoutRegardToCase) {
+  writeFile("base/WORDS.DAT", "h\r\n");
+  EXPECT_EQ(loadBaseFile(kWordsDatAtCreate), std::vector<std::string>{"h"});
+  saveBaseFile(kWordsDat, kLines);
+  EXPECT_EQ(entries("base"), std::vector<std::string>{"WORDS.DAT"});
+  EXPECT_EQ(loadBaseFile(kWordsDatAtCreate), kLines);
+}
+
+TEST_F(BaseFileTest, LoadFailuresNameTheFileAsTheSystemSpellsIt) {
+  expectError([] { loadBaseFile(kPovtorDat); }, BaseFileError::Kind::kCannotOpen,
+              "Cannot open file Base\\Povtor.Dat", "no Base folder");
+  std::filesystem::create_directory("Base");
+  expectError([] { loadBaseFile(kWordsDatAtCreate); }, BaseFileError::Kind::kCannotOpen,
+              "Cannot open file Base\\Words.dat", "missing file");
+  std::filesystem::create_directory("Base/X.Dat");
+  expectError([] { loadBaseFile(kXDat); }, BaseFileError::Kind::kCannotOpen,
+              "Cannot open file Base\\X.Dat", "a folder in place of the file");
+  writeFile("Base/W2.Dat", "a\r\n");
+  FaultyIo io;
+  io.fault = FaultyIo::Fault::kReadError;
+  expectError([&] { loadBaseFile(kW2Dat, io); }, BaseFileError::Kind::kLoadStream,
+              "Failed to Load Stream", "read error");
+}
+
+TEST_F(BaseFileTest, SaveWithoutFolderCannotCreate) {
+  expectError([] { saveBaseFile(kW1Dat, kLines); }, BaseFileError::Kind::kCannotCreate,
+              "Cannot create file Base\\W1.Dat", "no Base folder");
+  EXPECT_FALSE(std::filesystem::exists("Base"));
+}
+
+TEST_F(BaseFileTest, ReadOnlyFileIsNotWrittenEvenByRoot) {
+  writeFile("Base/W2.Dat", "old\r\n");
+  std::filesystem::permissions(
+      "Base/W2.Dat", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  expectError([] { saveBaseFile(kW2Dat, kLines); }, BaseFileError::Kind::kCannotCreate,
+              "Cannot create file Base\\W2.Dat", "read-only file");
+  EXPECT_EQ(readFile("Base/W2.Dat"), "old\r\n");
+  EXPECT_EQ(entries("Base"), std::vector<std::string>{"W2.Dat"});
+}
+
+TEST_F(BaseFileTest, SaveKeepsPermissions) {
+  writeFile("Base/Words.Dat", "old\r\n");
+  ::chmod("Base/Words.Dat", 0640);
+  saveBaseFile(kWordsDat, kLines);
+  struct stat st {};
+  ASSERT_EQ(::stat("Base/Words.Dat", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(BaseFileTest, SaveThroughSymbolicLinkReplacesTheTarget) {
+  writeFile("store/real.dat", "old\r\n");
+  std::filesystem::create_directory("Base");
+  std::filesystem::create_symlink("../store/real.dat", "Base/W1.Dat");
+  saveBaseFile(kW1Dat, kLines);
+  EXPECT_TRUE(std::filesystem::is_symlink("Base/W1.Dat"));
+  EXPECT_EQ(decodeBaseFile(readFile("store/real.dat")), kLines);
+  EXPECT_EQ(entries("Base"), std::vector<std::string>{"W1.Dat"});
+  EXPECT_EQ(entries("store"), std::vector<std::string>{"real.dat"});
+}
+
+TEST_F(BaseFileTest, FailedSaveLeavesOldFileAndNoTemporary) {
+  struct FaultCase {
+    const char* name;
+    FaultyIo::Fault fault;
+    std::size_t bytesBeforeFullDisk;
+    BaseFileError::Kind kind;
+    const char* message;
+  };
+  const FaultCase cases[] = {
+      {"temporary file cannot be created", FaultyIo::Fault::kOpenForWrite, 0,
+       BaseFileError::Kind::kCannotCreate, "Cannot create file Base\\Words.Dat"},
+      {"disk full at once", FaultyIo::Fault::kWriteAfter, 0, BaseFileError::Kind::kSaveStream,
+       "Failed to Save Stream"},
+      {"disk full half way", FaultyIo::Fault::kWriteAfter, 40, BaseFileError::Kind::kSaveStream,
+       "Failed to Save Stream"},
+      {"flush fails", FaultyIo::Fault::kFsync, 0, BaseFileError::Kind::kSaveStream,
+       "Failed to Save Stream"},
+      {"close fails", FaultyIo::Fault::kClose, 0, BaseFileError::Kind::kSaveStream,
+       "Failed to Save Stream"},
+      {"rename fails", FaultyIo::Fault::kRename, 0, BaseFileError::Kind::kSaveStream,
+       "Failed to Save Stream"},
+  };
+  const std::string old = "header\r\nOLD^line;\r\n";
+  for (const FaultCase& c : cases) {
+    writeFile("Base/Words.Dat", old);
+    FaultyIo io;
+    io.fault = c.fault;
+    io.bytesBeforeFullDisk = c.bytesBeforeFullDisk;
+    expectError([&] { saveBaseFile(kWordsDat, kLines, io); }, c.kind, c.message, c.name);
+    EXPECT_EQ(readFile("Base/Words.Dat"), old) << c.name;
+    EXPECT_EQ(entries("Base"), std::vector<std::string>{"Words.Dat"}) << c.name;
+  }
+}
+
+TEST_F(BaseFileTest, ReaderOfTheOldFileSeesItWholeDuringASave) {
+  const std::string old = "header\r\nOLD^line;\r\n";
+  writeFile("Base/W2.Dat", old);
+  int fd = ::open("Base/W2.Dat", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  saveBaseFile(kW2Dat, kLines);
+  std::string seen(old.size() + 10, '\0');
+  ssize_t got = ::pread(fd, seen.data(), seen.size(), 0);
+  ::close(fd);
+  ASSERT_GE(got, 0);
+  seen.resize(static_cast<std::size_t>(got));
+  EXPECT_EQ(seen, old);
+  EXPECT_EQ(loadBaseFile(kW2Dat), kLines);
+}
+
+TEST_F(BaseFileTest, NewFileIsCreatedWhereTheFolderExists) {
+  std::filesystem::create_directory("base");
+  saveBaseFile(kPauseDat, kLines);
+  EXPECT_EQ(entries("base"), std::vector<std::string>{"Pause.Dat"});
+  EXPECT_EQ(loadBaseFile(kPauseDat), kLines);
+}
+
+}  // namespace
+}  // namespace sobesednik

@@ -1,1 +1,53 @@
-#include <gtest/gtest.h>
+#include "base_names.h"
+
+#include "temp_dir.h"
+
+namespace sobesednik {
+namespace {
+
+using BaseNamesTest = testing::TempDirTest;
+
+struct ResolveCase {
+  const char* name;
+  std::vector<std::string> filesOnDisk;
+  std::string_view systemName;
+  std::string expected;
+};
+
+TEST_F(BaseNamesTest, ResolvesWithoutRegardToCaseExactMatchFirst) {
+  const ResolveCase cases[] = {
+      {"exact spelling", {"Base/Words.Dat"}, kWordsDat, "Base/Words.Dat"},
+      {"creation spelling reaches the same file",
+       {"Base/Words.Dat"},
+       kWordsDatAtCreate,
+       "Base/Words.Dat"},
+      {"folder and file in other case", {"base/WORDS.DAT"}, kWordsDat, "base/WORDS.DAT"},
+      {"lower-case file", {"Base/w1.dat"}, kW1Dat, "Base/w1.dat"},
+      {"exact match wins over another case",
+       {"Base/Words.Dat", "Base/WORDS.DAT"},
+       kWordsDat,
+       "Base/Words.Dat"},
+      {"several case matches: smallest in byte order",
+       {"Base/WORDS.DAT", "Base/words.dat"},
+       kWordsDatAtCreate,
+       "Base/WORDS.DAT"},
+      {"missing file keeps its spelling", {"Base/Other.Dat"}, kPauseDat, "Base/Pause.Dat"},
+      {"missing folder keeps the spelling", {}, kXDat, "Base/X.Dat"},
+      {"only the ASCII letters are folded", {"Base/POVTOR.DAT"}, kPovtorDat, "Base/POVTOR.DAT"},
+  };
+  for (const ResolveCase& c : cases) {
+    std::filesystem::remove_all("Base");
+    std::filesystem::remove_all("base");
+    for (const std::string& file : c.filesOnDisk) writeFile(file, "x");
+    EXPECT_EQ(resolveBaseName(c.systemName).generic_string(), c.expected) << c.name;
+  }
+}
+
+TEST_F(BaseNamesTest, ForwardSlashAndRepeatedSeparatorsAreSeparatorsToo) {
+  writeFile("Base/W2.Dat", "x");
+  EXPECT_EQ(resolveBaseName("base/w2.dat").generic_string(), "Base/W2.Dat");
+  EXPECT_EQ(resolveBaseName("BASE\\\\W2.DAT").generic_string(), "Base/W2.Dat");
+}
+
+}  // namespace
+}  // namespace sobesednik

@@ -1,0 +1,20 @@
+// Realistic Russian phrase-base content for benchmarks, as Windows-1251 bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sobesednik::bench {
+
+// `count` key lines in the form of Words.Dat ("KEY^Reply one.;Reply two?;"),
+// preceded by a header line; the same `seed` gives the same lines. Keys are
+// distinct, one to three words in capitals; each line has one to four replies
+// of three to nine words.
+std::vector<std::string> makeWordsLines(std::size_t count, std::uint32_t seed = 1);
+
+// `count` phrases as a user types them, for W1.Dat and W2.Dat.
+std::vector<std::string> makePhraseLines(std::size_t count, std::uint32_t seed = 2);
+
+}  // namespace sobesednik::bench

@@ -197,10 +197,12 @@ class RtfReader {
           ++p_;
           fallbackLeft_ = 0;
           groups_.push_back(state_);
+          atGroupStart_ = true;
           break;
         case '}':
           ++p_;
           fallbackLeft_ = 0;
+          atGroupStart_ = false;
           if (groups_.size() > 1 || (groups_.size() == 1 && onlyPaddingLeft())) {
             state_ = groups_.back();
             groups_.pop_back();
@@ -216,6 +218,7 @@ class RtfReader {
           ++p_;
           break;
         default:
+          atGroupStart_ = false;
           textRun();
           break;
       }
@@ -244,17 +247,35 @@ class RtfReader {
   void emitCodePageByte(unsigned char byte) {
     const ByteMap& map = currentMap();
     std::int16_t mapped = map[byte];
-    line_.push_back(mapped < 0 ? '?' : static_cast<char>(mapped));
+    appendCharacter(mapped < 0 ? '?' : static_cast<unsigned char>(mapped));
   }
 
-  void textRun() {
-    if (!takingText() || fallbackLeft_ > 0) {
-      if (takingText()) consumeFallback();
-      ++p_;
+  // A character of the text. A CR or LF that the text itself holds (as "\'0d"
+  // or "\u10") ends the line, as in plain text; a CR LF pair ends it once.
+  void appendCharacter(unsigned char c) {
+    if (c != '\r' && c != '\n') {
+      line_.push_back(static_cast<char>(c));
       return;
     }
+    if (c == '\n' && line_.empty() && lines_.size() == linesAtCr_) {
+      linesAtCr_ = kNoCr;
+      return;
+    }
+    endLine();
+    linesAtCr_ = c == '\r' ? lines_.size() : kNoCr;
+  }
+
+  // Plain text up to the next brace, backslash or line break; its first
+  // characters may be the fallback of a "\uN".
+  void textRun() {
     const unsigned char* start = p_;
     while (p_ < end_ && *p_ != '\\' && *p_ != '{' && *p_ != '}' && *p_ != '\r' && *p_ != '\n') ++p_;
+    if (!takingText()) return;
+    if (fallbackLeft_ > 0) {
+      auto skipped = std::min<std::ptrdiff_t>(fallbackLeft_, p_ - start);
+      start += skipped;
+      fallbackLeft_ -= static_cast<int>(skipped);
+    }
     const ByteMap& map = currentMap();
     if (&map == &identity()) {
       line_.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
@@ -269,21 +290,23 @@ class RtfReader {
       return;
     }
     unsigned char next = p_[1];
+    const bool atGroupStart = atGroupStart_;
+    atGroupStart_ = false;
     if (next == '\'') {
       hexEscape();
     } else if (isAsciiLetter(next)) {
-      controlWord();
+      controlWord(atGroupStart);
     } else {
       p_ += 2;
-      controlSymbol(next);
+      controlSymbol(next, atGroupStart);
     }
   }
 
   void hexEscape() {
     int high = end_ - p_ > 2 ? hexValue(p_[2]) : -1;
     int low = end_ - p_ > 3 ? hexValue(p_[3]) : -1;
-    if (high < 0 || low < 0) {  // a damaged escape: skip the "\'" alone
-      p_ += 2;
+    if (high < 0 || low < 0) {  // a damaged escape: skip it with the hex digit it has
+      p_ += high < 0 ? 2 : 3;
       return;
     }
     p_ += 4;
@@ -291,9 +314,14 @@ class RtfReader {
     emitCodePageByte(static_cast<unsigned char>(high * 16 + low));
   }
 
-  void controlSymbol(unsigned char symbol) {
+  // "\*" marks its group as a destination to skip; it means that only where it
+  // opens the group, as it does in every writer.
+  void controlSymbol(unsigned char symbol, bool atGroupStart) {
     if (symbol == '*') {
-      state_.destination = Destination::kSkip;
+      if (atGroupStart) {
+        state_.destination = Destination::kSkip;
+        atGroupStart_ = true;  // the destination's name follows
+      }
       return;
     }
     if (consumeFallback() || !takingText()) return;
@@ -304,10 +332,10 @@ class RtfReader {
         line_.push_back(static_cast<char>(symbol));
         break;
       case '~':
-        line_.push_back('\xA0');
+        appendCharacter(0xA0);
         break;
       case '_':
-        line_.push_back('-');
+        appendCharacter('-');
         break;
       case '\r':
       case '\n':
@@ -318,7 +346,8 @@ class RtfReader {
     }
   }
 
-  void controlWord() {
+  // A control word. Destination words act only where they open their group.
+  void controlWord(bool atGroupStart) {
     ++p_;
     const unsigned char* nameStart = p_;
     while (p_ < end_ && isAsciiLetter(*p_)) ++p_;
@@ -337,6 +366,7 @@ class RtfReader {
       ++p_;
     }
     if (negative) parameter = -parameter;
+    if (hasParameter && p_ == end_) return;  // cut off: the number may be incomplete
     if (p_ < end_ && *p_ == ' ') ++p_;
 
     auto it = words().find(name);
@@ -361,7 +391,11 @@ class RtfReader {
         if (takingText()) line_.push_back(static_cast<char>(info.character));
         break;
       case Word::kUnicode:
-        unicodeCharacter(parameter);
+        if (hasParameter) {
+          unicodeCharacter(parameter);
+        } else {
+          consumeFallback();
+        }
         break;
       case Word::kUnicodeSkip:
         state_.fallbackChars = static_cast<std::uint8_t>(
@@ -396,13 +430,13 @@ class RtfReader {
         }
         break;
       case Word::kFontTable:
-        state_.destination = Destination::kFontTable;
+        if (atGroupStart) state_.destination = Destination::kFontTable;
         break;
       case Word::kPlain:
         state_.font = -1;
         break;
       case Word::kSkipDestination:
-        state_.destination = Destination::kSkip;
+        if (atGroupStart) state_.destination = Destination::kSkip;
         break;
       case Word::kBinary:
         break;
@@ -421,7 +455,7 @@ class RtfReader {
     std::optional<unsigned char> byte;
     if (code >= 0 && code <= 0xFFFF) byte = unicodeToCp1251(static_cast<char32_t>(code));
     if (byte) {
-      line_.push_back(static_cast<char>(*byte));
+      appendCharacter(*byte);
       fallbackLeft_ = state_.fallbackChars;
     } else {
       fallbackLeft_ = 0;
@@ -473,6 +507,10 @@ class RtfReader {
   std::vector<GroupState> groups_;
   GroupState state_;
   int fallbackLeft_ = 0;
+  bool atGroupStart_ = false;  // nothing but "\*" since the last "{"
+  // The count of lines when a CR of the text ended the last one.
+  static constexpr std::size_t kNoCr = static_cast<std::size_t>(-1);
+  std::size_t linesAtCr_ = kNoCr;
 
   int documentCodePage_ = kDefaultCodePage;
   int defaultFont_ = 0;

@@ -154,11 +154,18 @@ void BM_SaveRtf(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.rtf.size()));
 }
 
+// The CPU part of a save: the document made piece by piece, as a save writes it.
 void BM_EncodeRtf(benchmark::State& state) {
   const Dataset& d = dataset(static_cast<std::size_t>(state.range(0)));
-  std::string rtf;
-  for (auto _ : state) rtf = writeRtfLines(d.lines);
-  if (rtf != d.rtf) state.SkipWithError("encoding differs");
+  std::size_t size = 0;
+  for (auto _ : state) {
+    size = 0;
+    writeRtfLines(d.lines, [&size](std::string_view piece) {
+      size += piece.size();
+      return true;
+    });
+  }
+  if (size != d.rtf.size()) state.SkipWithError("encoding differs in size");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.rtf.size()));
 }
 

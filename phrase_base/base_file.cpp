@@ -146,18 +146,16 @@ void saveBaseFile(std::string_view name, const std::vector<std::string>& lines, 
       throw BaseFileError(Kind::kCannotCreate, name);
   }
 
-  std::string content;
-  try {
-    content = writeRtfLines(lines);
-  } catch (const std::bad_alloc&) {
-    throw BaseFileError(Kind::kSaveStream, name);
-  }
-
   const std::string temporary = temporaryNameFor(target);
   FdGuard fd(io, io.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) throw BaseFileError(Kind::kCannotCreate, name);
 
-  bool written = writeAll(io, fd.get(), content);
+  bool written = false;
+  try {
+    written =
+        writeRtfLines(lines, [&](std::string_view piece) { return writeAll(io, fd.get(), piece); });
+  } catch (const std::bad_alloc&) {
+  }
   if (written && exists) {
     written = ::fchmod(fd.get(), old.st_mode & 07777) == 0;
     if (::geteuid() == 0) (void)::fchown(fd.get(), old.st_uid, old.st_gid);

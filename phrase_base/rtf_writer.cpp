@@ -1,7 +1,8 @@
 #include "rtf_writer.h"
 
 #include <array>
-#include <string_view>
+#include <cstring>
+#include <memory>
 
 namespace sobesednik {
 namespace {
@@ -13,7 +14,11 @@ constexpr std::string_view kHeader =
 constexpr std::string_view kParagraph = "\\par\r\n";
 constexpr std::string_view kFooter = "}\r\n";
 
-// The RTF text of every byte: itself, an escaped symbol, or "\'hh".
+constexpr std::size_t kPieceSize = 1 << 20;
+constexpr std::size_t kSlack = 64;  // room for one escape or one fixed text after a check
+
+// The RTF text of every byte, padded to four bytes so that it can be copied
+// whole: itself, an escaped symbol, or "\'hh".
 struct EscapeTable {
   std::array<std::array<char, 4>, 256> text{};
   std::array<unsigned char, 256> length{};
@@ -36,23 +41,81 @@ struct EscapeTable {
   }
 };
 
+class PieceWriter {
+ public:
+  explicit PieceWriter(const RtfSink& sink)
+      : sink_(sink), buffer_(new char[kPieceSize + kSlack]), out_(buffer_.get()) {}
+
+  bool ok() const { return ok_; }
+
+  // Makes sure at least kSlack bytes can be written; false once the sink stopped.
+  bool room() {
+    if (out_ < buffer_.get() + kPieceSize) return ok_;
+    return flush();
+  }
+
+  void put(std::string_view text) {
+    std::memcpy(out_, text.data(), text.size());
+    out_ += text.size();
+  }
+
+  void putLine(const std::string& line, const EscapeTable& escapes) {
+    for (char c : line) {
+      if (!room()) return;
+      auto b = static_cast<unsigned char>(c);
+      std::memcpy(out_, escapes.text[b].data(), 4);
+      out_ += escapes.length[b];
+    }
+  }
+
+  bool flush() {
+    if (ok_ && out_ != buffer_.get())
+      ok_ = sink_(std::string_view(buffer_.get(), static_cast<std::size_t>(out_ - buffer_.get())));
+    out_ = buffer_.get();
+    return ok_;
+  }
+
+ private:
+  const RtfSink& sink_;
+  std::unique_ptr<char[]> buffer_;
+  char* out_;
+  bool ok_ = true;
+};
+
+const EscapeTable& escapeTable() {
+  static const EscapeTable table;
+  return table;
+}
+
 }  // namespace
 
+bool writeRtfLines(const std::vector<std::string>& lines, const RtfSink& sink) {
+  const EscapeTable& escapes = escapeTable();
+  static_assert(kHeader.size() <= kPieceSize && kParagraph.size() <= kSlack &&
+                kFooter.size() <= kSlack);
+  PieceWriter writer(sink);
+  writer.put(kHeader);
+  for (const std::string& line : lines) {
+    writer.putLine(line, escapes);
+    if (!writer.room()) return false;
+    writer.put(kParagraph);
+  }
+  if (!writer.room()) return false;
+  writer.put(kFooter);
+  return writer.flush();
+}
+
 std::string writeRtfLines(const std::vector<std::string>& lines) {
-  static const EscapeTable escapes;
-  std::size_t size = kHeader.size() + kFooter.size();
-  for (const std::string& line : lines) size += kParagraph.size() + 4 * line.size();
+  const EscapeTable& escapes = escapeTable();
+  std::size_t size = kHeader.size() + kFooter.size() + lines.size() * kParagraph.size();
+  for (const std::string& line : lines)
+    for (char c : line) size += escapes.length[static_cast<unsigned char>(c)];
   std::string rtf;
   rtf.reserve(size);
-  rtf += kHeader;
-  for (const std::string& line : lines) {
-    for (char c : line) {
-      auto b = static_cast<unsigned char>(c);
-      rtf.append(escapes.text[b].data(), escapes.length[b]);
-    }
-    rtf += kParagraph;
-  }
-  rtf += kFooter;
+  writeRtfLines(lines, [&rtf](std::string_view piece) {
+    rtf += piece;
+    return true;
+  });
   return rtf;
 }
 

@@ -11,19 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "base_buffer.h"
+#include "conversation_state.h"
 #include "file_io.h"
 #include "interfaces.h"
 #include "line_list.h"
 
 namespace sobesednik {
-
-// The conversation state; lives as long as the engine, never saved.
-struct ConversationState {
-  std::string LastReply;     // the last thing the system said (reply or idle remark)
-  std::string PrevReply;     // the reply of the last completed say command, as shown
-  std::string PrevReplyKey;  // the same, folded to capitals at the next say command
-  int IdleCount = 0;         // idle ticks since the last say command or idle remark
-};
 
 class ReplyEngine {
  public:
@@ -53,8 +47,8 @@ class ReplyEngine {
   InputLine& input_;
   Transcript& transcript_;
   RandomSource& random_;
-  LineList phraseBuffer_;
-  LineList memoryBuffer_;
+  BaseBuffer phraseBuffer_;  // Words.Dat, Povtor.Dat, X.Dat, Pause.Dat, one at a time
+  BaseBuffer memoryBuffer_;  // W1.Dat or W2.Dat, for the memory stage only
   ConversationState state_;
 };
 

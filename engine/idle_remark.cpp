@@ -1,0 +1,22 @@
+#include "idle_remark.h"
+
+#include "base_names.h"
+#include "random_line.h"
+
+namespace sobesednik {
+
+int drawIdleThreshold(RandomSource& random) {
+  int threshold = 0;
+  do {
+    random.reseed();
+    threshold = static_cast<int>(random.below(kIdleThresholdMax)) + 1;
+  } while (threshold < kIdleThresholdMin);
+  return threshold;
+}
+
+std::string pickIdleRemark(BaseBuffer& phraseBuffer, RandomSource& random) {
+  phraseBuffer.load(kPauseDat);
+  return randomLine(phraseBuffer, random);
+}
+
+}  // namespace sobesednik

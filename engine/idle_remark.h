@@ -1,0 +1,23 @@
+// The idle remark: what the system says by itself after a silence.
+#pragma once
+
+#include <string>
+
+#include "base_buffer.h"
+#include "interfaces.h"
+
+namespace sobesednik {
+
+inline constexpr int kIdleThresholdMin = 40;
+inline constexpr int kIdleThresholdMax = 60;
+
+// The threshold of one idle tick: reseeds `random`, draws a whole number from
+// 1 to 60 and repeats both while it is below 40, so each of 40 to 60 is
+// equally likely when every reseed gives an independent draw.
+int drawIdleThreshold(RandomSource& random);
+
+// Loads Pause.Dat into `phraseBuffer` and returns a random line of it (the
+// empty text when it has none). Throws BaseFileError when it cannot be opened.
+std::string pickIdleRemark(BaseBuffer& phraseBuffer, RandomSource& random);
+
+}  // namespace sobesednik

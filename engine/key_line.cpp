@@ -1,0 +1,34 @@
+#include "key_line.h"
+
+namespace sobesednik {
+
+std::size_t findKeyDelimiter(std::string_view line) {
+  return line.find('^', 1);
+}
+
+bool hasReplies(std::string_view line) {
+  std::size_t d = findKeyDelimiter(line);
+  return d != std::string_view::npos && d + 1 < line.size();
+}
+
+std::string_view learningKey(std::string_view line) {
+  return line.substr(0, findKeyDelimiter(line));
+}
+
+std::string_view replyAt(std::string_view line, std::size_t delimiter, std::size_t r) {
+  std::size_t begin = delimiter + 1;
+  if (r >= 2) {
+    std::size_t from = 0;  // the ";" are counted from the start of the line
+    for (std::size_t k = 1; k < r; ++k) {
+      std::size_t terminator = line.find(';', from);
+      if (terminator == std::string_view::npos) return {};
+      from = terminator + 1;
+    }
+    begin = from;
+  }
+  if (begin >= line.size()) return {};
+  std::size_t end = line.find(';', begin + 1);
+  return line.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+}
+
+}  // namespace sobesednik

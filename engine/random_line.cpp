@@ -1,0 +1,9 @@
+#include "random_line.h"
+
+namespace sobesednik {
+
+std::string randomLine(const BaseBuffer& buffer, RandomSource& random) {
+  return buffer.line(random.below(buffer.count()));
+}
+
+}  // namespace sobesednik

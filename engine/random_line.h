@@ -1,0 +1,16 @@
+// A random pick from a loaded Base file.
+#pragma once
+
+#include <string>
+
+#include "base_buffer.h"
+#include "interfaces.h"
+
+namespace sobesednik {
+
+// Line r of `buffer` for one draw r from 0 to count - 1, line 0 included;
+// the empty text when the buffer holds no lines (the draw is still taken,
+// with n = 0).
+std::string randomLine(const BaseBuffer& buffer, RandomSource& random);
+
+}  // namespace sobesednik

@@ -1,0 +1,15 @@
+#include "repeat_stage.h"
+
+#include "base_names.h"
+#include "random_line.h"
+
+namespace sobesednik {
+
+StageOutcome repeatStage(StageContext& context) {
+  if (context.values.Phrase != context.values.PrevPhrase) return StageOutcome::kPassesOn;
+  context.phraseBuffer.load(kPovtorDat);
+  context.state.LastReply = randomLine(context.phraseBuffer, context.random);
+  return StageOutcome::kEndsPipeline;
+}
+
+}  // namespace sobesednik

@@ -1,0 +1,24 @@
+#include "rudeness_stage.h"
+
+#include "base_names.h"
+#include "keyword_scan.h"
+#include "random_line.h"
+#include "rude_words.h"
+
+namespace sobesednik {
+
+bool holdsRudeWord(std::string_view phraseKey) {
+  const std::span<const std::string_view> list = rudeWordList();
+  for (std::size_t j = 1; j < list.size(); ++j)
+    if (keywordFound(list[j], phraseKey)) return true;
+  return false;
+}
+
+StageOutcome rudenessStage(StageContext& context) {
+  if (!holdsRudeWord(context.values.PhraseKey)) return StageOutcome::kPassesOn;
+  context.phraseBuffer.load(kXDat);
+  context.state.LastReply = randomLine(context.phraseBuffer, context.random);
+  return StageOutcome::kEndsPipeline;
+}
+
+}  // namespace sobesednik

@@ -1,0 +1,38 @@
+// What every stage of the say command is given, and how it ends.
+#pragma once
+
+#include <string>
+
+#include "base_buffer.h"
+#include "conversation_state.h"
+#include "interfaces.h"
+
+namespace sobesednik {
+
+// The values of one say command, made before the first stage runs.
+struct SayValues {
+  std::string Phrase;      // the input as shown and stored: capitalized, punctuated
+  std::string PhraseKey;   // the input as matched: Russian letters in capitals
+  std::string PrevPhrase;  // the transcript's line before the last, or empty
+};
+
+// Everything a stage may read or change. A stage reads its Base file into one
+// of the two buffers before it looks at it.
+struct StageContext {
+  const SayValues& values;
+  ConversationState& state;
+  BaseBuffer& phraseBuffer;
+  BaseBuffer& memoryBuffer;
+  RandomSource& random;
+  const InputLine& input;
+};
+
+// A stage either ends the pipeline, so that the output step follows at once,
+// or passes on to the next stage.
+enum class StageOutcome { kEndsPipeline, kPassesOn };
+
+// One stage of the say command. Throws BaseFileError when a Base file that it
+// needs cannot be opened or written.
+using Stage = StageOutcome (*)(StageContext& context);
+
+}  // namespace sobesednik

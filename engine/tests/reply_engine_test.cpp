@@ -1,0 +1,351 @@
+#include "reply_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "base_file_error.h"
+#include "counting_io.h"
+#include "test_support.h"
+
+namespace sobesednik {
+namespace {
+
+using testing::cp;
+using testing::cpLines;
+using testing::FakeInputLine;
+using testing::FakeTranscript;
+using testing::ScriptedRandom;
+
+using Line = std::pair<std::string, Speaker>;
+Line user(const char* utf8) {
+  return {cp(utf8), Speaker::kUser};
+}
+Line system(const char* utf8) {
+  return {cp(utf8), Speaker::kSystem};
+}
+
+class ReplyEngineTest : public testing::BaseFolderTest {
+ protected:
+  void SetUp() override {
+    BaseFolderTest::SetUp();
+    writeStarterBase();
+  }
+  // Types `utf8` and runs the say command with the given draws, all of which
+  // it must take.
+  void say(const char* utf8, std::vector<std::size_t> draws = {0}) {
+    input.set(cp(utf8));
+    random.script(std::move(draws));
+    engine.say();
+    EXPECT_EQ(random.left(), 0u) << utf8;
+  }
+  // Runs the say command expecting it to fail with `error`.
+  void sayFails(const char* utf8, std::vector<std::size_t> draws, const char* error) {
+    input.set(cp(utf8));
+    random.script(std::move(draws));
+    try {
+      engine.say();
+      ADD_FAILURE() << utf8 << ": no error";
+    } catch (const BaseFileError& e) {
+      EXPECT_STREQ(e.what(), error) << utf8;
+    }
+  }
+  void idleTicks(int n) {
+    for (int i = 0; i < n; ++i) {
+      random.script({59});  // threshold 60
+      engine.idleTick();
+    }
+  }
+
+  FakeInputLine input;
+  FakeTranscript transcript;
+  ScriptedRandom random;
+  ReplyEngine engine{input, transcript, random};
+};
+
+TEST_F(ReplyEngineTest, EmptyInputStartsNothing) {
+  std::filesystem::remove_all(folder_ / "Base");
+  input.set("");
+  engine.say();
+  EXPECT_EQ(random.reseeds, 0);
+  EXPECT_TRUE(random.requests.empty());
+  EXPECT_TRUE(transcript.lines.empty());
+}
+
+TEST_F(ReplyEngineTest, OutputStep) {
+  idleTicks(3);
+  say("привет");
+  EXPECT_EQ(random.reseeds, 1 + 3);
+  EXPECT_EQ(transcript.lines, (std::vector<Line>{user("Привет."), system("Ну и?")}));
+  EXPECT_EQ(engine.state().LastReply, cp("Ну и?"));
+  EXPECT_EQ(engine.state().PrevReply, cp("Ну и?"));
+  EXPECT_EQ(engine.state().PrevReplyKey, cp("Ну и?")) << "folded only at the next command";
+  EXPECT_EQ(input.text(), "");
+  EXPECT_EQ(engine.state().IdleCount, 0);
+}
+
+TEST_F(ReplyEngineTest, FirstCommandFilesAndLearnsNothing) {
+  const std::string words = rawBase("Words.Dat");
+  const std::string w2 = rawBase("W2.Dat");
+  say("привет");
+  EXPECT_EQ(rawBase("Words.Dat"), words);
+  EXPECT_EQ(rawBase("W2.Dat"), w2);
+}
+
+TEST_F(ReplyEngineTest, Repeats) {
+  struct Case {
+    const char* name;
+    const char* first;
+    const char* second;
+    bool repeat;
+  } cases[] = {
+      {"same input", "привет", "привет", true},
+      {"capital first letter", "привет", "Привет", true},
+      {"full stop typed", "привет", "привет.", true},
+      {"final comma", "привет", "привет,", true},
+      {"other end mark", "привет", "привет!", false},
+      {"rude repeat answered as a repeat", "ты дура", "ты дура", true},
+  };
+  for (const Case& c : cases) {
+    transcript.clear();
+    say(c.first);
+    say(c.second);
+    EXPECT_EQ(transcript.lines.back().first == cp("Ты повторяешься."), c.repeat) << c.name;
+  }
+}
+
+TEST_F(ReplyEngineTest, AfterAnIdleRemarkThePreviousReplyIsRepeated) {
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* reply;
+  } cases[] = {
+      {"the reply before the remark is a repeat", "ну и?", "Ты повторяешься."},
+      {"the previous input is not", "привет", "Ну и?"},
+  };
+  for (const Case& c : cases) {
+    transcript.clear();
+    say("привет");  // reply «Ну и?»
+    idleTicks(39);
+    random.script({39, 0});  // tick 40 draws the threshold 40: the remark «Скучно.»
+    engine.idleTick();
+    ASSERT_EQ(transcript.lines.size(), 3u) << c.name;
+    say(c.input);
+    EXPECT_EQ(transcript.lines.back(), system(c.reply)) << c.name;
+  }
+}
+
+TEST_F(ReplyEngineTest, NoRepeatWithFewerThanTwoLines) {
+  transcript.append(cp("Привет."), Speaker::kSystem);
+  say("привет");
+  EXPECT_EQ(transcript.lines.back(), system("Ну и?"));
+}
+
+TEST_F(ReplyEngineTest, NewDialogueKeepsTheState) {
+  say("привет");  // reply «Ну и?»
+  transcript.clear();
+  say("привет");  // not a repeat; filed in W1 after the question «Ну и?»
+  EXPECT_EQ(transcript.lines, (std::vector<Line>{user("Привет."), system("Ну и?")}));
+  EXPECT_EQ(readBase("W1.Dat"), cpLines({"Да.", "привет"}));
+  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "ПРИВЕТ^"}));
+}
+
+TEST_F(ReplyEngineTest, KeywordReplyIsNeitherFiledNorLearned) {
+  writeBase("Words.Dat", {"Фразы", "ПРИВЕТ^Здравствуй!;"});
+  say("привет");
+  say("привет всем");
+  EXPECT_EQ(transcript.lines.back(), system("Здравствуй!"));
+  EXPECT_EQ(readBase("W1.Dat"), cpLines({"Да."}));
+  EXPECT_EQ(readBase("W2.Dat"), cpLines({"Ну и?"}));
+  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;"}));
+}
+
+TEST_F(ReplyEngineTest, EmptyReplyMakesTheNextCommandLikeTheFirst) {
+  writeBase("X.Dat", {});
+  say("привет");
+  say("дурак");
+  EXPECT_EQ(transcript.lines.back(), std::make_pair(std::string(), Speaker::kSystem));
+  EXPECT_EQ(engine.state().PrevReply, "");
+  say("пока");
+  EXPECT_EQ(readBase("W1.Dat"), cpLines({"Да."}));
+  EXPECT_EQ(readBase("W2.Dat"), cpLines({"Ну и?"}));
+  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы"}));
+}
+
+// The system says X, the user answers Y, and a later phrase that holds X is
+// answered with Y; the files are checked after every step.
+TEST_F(ReplyEngineTest, LearnsFromADialogue) {
+  writeBase("W1.Dat", {"Отлично."});
+
+  say("привет", {0});  // first command: reply «Ну и?», nothing filed
+  EXPECT_EQ(transcript.lines.back(), system("Ну и?"));
+  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы"}));
+
+  say("как дела?", {0});  // after a question: filed in W1, key learned
+  EXPECT_EQ(transcript.lines.back(), system("Отлично."));
+  EXPECT_EQ(readBase("W1.Dat"), cpLines({"Отлично.", "как дела?"}));
+  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "КАК ДЕЛА?^"}));
+
+  say("что нового?", {1});  // the system asks «как дела?»
+  EXPECT_EQ(transcript.lines.back(), system("как дела?"));
+  EXPECT_EQ(readBase("W2.Dat"), cpLines({"Ну и?", "что нового?"}));
+  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "КАК ДЕЛА?^", "ЧТО НОВОГО?^"}));
+
+  say("нормально", {0});  // the answer is attached to «КАК ДЕЛА?»
+  EXPECT_EQ(transcript.lines.back(), system("Ну и?"));
+  EXPECT_EQ(readBase("W1.Dat"), cpLines({"Отлично.", "как дела?", "нормально"}));
+  EXPECT_EQ(readBase("Words.Dat"),
+            cpLines({"Фразы", "ЧТО НОВОГО?^", "НОРМАЛЬНО^", "КАК ДЕЛА?^Нормально.;"}));
+
+  say("а у тебя как дела?", {0});
+  EXPECT_EQ(transcript.lines.back(), system("Нормально."));
+  EXPECT_EQ(random.requests.back(), 1u) << "drawn over the one reply";
+  EXPECT_EQ(readBase("W1.Dat"), cpLines({"Отлично.", "как дела?", "нормально"}));
+  EXPECT_EQ(readBase("Words.Dat"),
+            cpLines({"Фразы", "ЧТО НОВОГО?^", "НОРМАЛЬНО^", "КАК ДЕЛА?^Нормально.;"}));
+}
+
+TEST_F(ReplyEngineTest, LearnsFromAnUnchangedFileWithoutParsingItAgain) {
+  std::filesystem::last_write_time(
+      folder_ / "Base" / "Words.Dat",
+      std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+  say("привет");
+  say("как дела?");
+  say("что нового?");
+  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "КАК ДЕЛА?^", "ЧТО НОВОГО?^"}));
+  writeBase("Words.Dat", {"Заново"});  // another program rewrites it
+  say("пока");
+  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Заново", "ПОКА^"}));
+}
+
+enum class Break { kRemove, kReadOnly };
+
+struct FailureCase {
+  const char* name;  // also the test's name
+  Break how;
+  const char* file;
+  const char* input;
+  std::vector<std::size_t> draws;
+  const char* error;
+  std::vector<std::string> w1After;     // empty: not checked
+  std::vector<std::string> wordsAfter;  // empty: not checked
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ReplyEngineFailureTest : public ReplyEngineTest,
+                               public ::testing::WithParamInterface<FailureCase> {};
+
+// Each command follows «привет», answered «Ну и?», a question, so an input
+// that gets as far as filing goes to W1.Dat.
+TEST_P(ReplyEngineFailureTest, FailedCommandLeavesStateAndTranscript) {
+  const FailureCase& c = GetParam();
+  say("привет");
+  idleTicks(2);
+  if (c.how == Break::kRemove) removeBase(c.file);
+  if (c.how == Break::kReadOnly) makeReadOnly(c.file);
+  const auto linesBefore = transcript.lines;
+  sayFails(c.input, c.draws, c.error);
+  EXPECT_EQ(transcript.lines, linesBefore);
+  EXPECT_EQ(input.text(), cp(c.input)) << "the input line keeps its text";
+  EXPECT_EQ(engine.state().IdleCount, 2);
+  EXPECT_EQ(engine.state().PrevReply, cp("Ну и?"));
+  EXPECT_EQ(engine.state().PrevReplyKey, cp("НУ И?")) << "folded in place";
+  if (!c.w1After.empty()) {
+    EXPECT_EQ(readBase("W1.Dat"), cpLines(c.w1After));
+  }
+  if (!c.wordsAfter.empty()) {
+    EXPECT_EQ(readBase("Words.Dat"), cpLines(c.wordsAfter));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachBaseFile, ReplyEngineFailureTest,
+                         ::testing::Values(FailureCase{"PovtorMissingAtARepeat",
+                                                       Break::kRemove,
+                                                       "Povtor.Dat",
+                                                       "привет",
+                                                       {},
+                                                       "Cannot open file Base\\Povtor.Dat",
+                                                       {"Да."},
+                                                       {"Фразы"}},
+                                           FailureCase{"XMissingAtARudePhrase",
+                                                       Break::kRemove,
+                                                       "X.Dat",
+                                                       "урод",
+                                                       {},
+                                                       "Cannot open file Base\\X.Dat",
+                                                       {"Да."},
+                                                       {"Фразы"}},
+                                           FailureCase{"WordsMissingAtTheKeywordStage",
+                                                       Break::kRemove,
+                                                       "Words.Dat",
+                                                       "пока",
+                                                       {},
+                                                       "Cannot open file Base\\Words.Dat",
+                                                       {"Да."},
+                                                       {}},
+                                           FailureCase{"W2MissingAsReplyFile",
+                                                       Break::kRemove,
+                                                       "W2.Dat",
+                                                       "пока",
+                                                       {},
+                                                       "Cannot open file Base\\W2.Dat",
+                                                       {"Да."},
+                                                       {"Фразы"}},
+                                           FailureCase{"W1MissingAsReplyFile",
+                                                       Break::kRemove,
+                                                       "W1.Dat",
+                                                       "кто ты?",
+                                                       {},
+                                                       "Cannot open file Base\\W1.Dat",
+                                                       {},
+                                                       {"Фразы"}},
+                                           FailureCase{"W1ReadOnlyAsTarget",
+                                                       Break::kReadOnly,
+                                                       "W1.Dat",
+                                                       "пока",
+                                                       {0},
+                                                       "Cannot create file Base\\W1.Dat",
+                                                       {"Да."},
+                                                       {"Фразы"}},
+                                           FailureCase{"WordsReadOnlyAtLearningKeepsTheFiledInput",
+                                                       Break::kReadOnly,
+                                                       "Words.Dat",
+                                                       "пока",
+                                                       {0},
+                                                       "Cannot create file Base\\Words.Dat",
+                                                       {"Да.", "пока"},
+                                                       {"Фразы"}}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(ReplyEngineTest, FailingAttachKeepsTheNewKeyAndTheFiledInput) {
+  testing::CountingIo io("Words.Dat");
+  ReplyEngine counted(input, transcript, random, io);
+  writeBase("Words.Dat", {"Фразы", "НУ И?^"});
+  input.set(cp("привет"));
+  random.script({0});
+  counted.say();       // first command: reply «Ну и?», nothing filed or learned
+  io.failingSave = 2;  // the attach, after the new key was saved
+  input.set(cp("пока"));
+  random.script({0});
+  EXPECT_THROW(counted.say(), BaseFileError);
+  EXPECT_EQ(io.saves, 2);
+  EXPECT_EQ(readBase("W1.Dat"), cpLines({"Да.", "пока"}));
+  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "НУ И?^", "ПОКА^"}));
+  EXPECT_EQ(transcript.lines.size(), 2u);
+  EXPECT_EQ(counted.state().PrevReply, cp("Ну и?"));
+}
+
+TEST_F(ReplyEngineTest, LoadPhraseBufferCountsLines) {
+  writeBase("Words.Dat", {"Фразы", "А^", "Б^Да;"});
+  EXPECT_EQ(engine.loadPhraseBuffer("Base\\Words.dat"), 3u);
+  writeBase("Words.Dat", {});
+  EXPECT_EQ(engine.loadPhraseBuffer("Base\\Words.Dat"), 0u);
+  removeBase("Words.Dat");
+  EXPECT_THROW(engine.loadPhraseBuffer("Base\\Words.Dat"), BaseFileError);
+}
+
+}  // namespace
+}  // namespace sobesednik

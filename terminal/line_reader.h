@@ -1,0 +1,31 @@
+// Lines of a byte stream that arrive piece by piece, as from a pipe.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace sobesednik {
+
+class LineReader {
+ public:
+  // Reads from the file descriptor `fd`, which the reader does not own.
+  explicit LineReader(int fd) : fd_(fd) {}
+
+  // Reads what is available now (one read call, which may block). Returns
+  // false at the end of the input or on a read error other than EINTR.
+  bool fill();
+
+  // The next complete line without its LF or CR LF, or nullopt when no line
+  // break has arrived yet. At the end of the input the text after the last
+  // line break, if any, is the last line.
+  std::optional<std::string> takeLine();
+
+  bool atEnd() const { return ended_; }
+
+ private:
+  int fd_;
+  bool ended_ = false;
+  std::string pending_;
+};
+
+}  // namespace sobesednik

@@ -1,0 +1,53 @@
+// A conversation in a terminal or through pipes.
+//
+// Standard input gives one input per line (UTF-8). Each completed say command
+// writes the user's phrase and the reply to standard output; an idle remark
+// writes one line. Status texts, errors and refusals go to standard error.
+// The idle timer ticks once a second while the session waits for input.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "clock_random.h"
+#include "console.h"
+#include "line_reader.h"
+#include "reply_engine.h"
+
+namespace sobesednik {
+
+class TerminalSession {
+ public:
+  // `in` is read with poll() and read(); `out` and `err` are written as
+  // UTF-8. With `interactive` (standard output is a terminal) a prompt is
+  // shown and the system's lines are red.
+  TerminalSession(int in, std::FILE* out, std::FILE* err, bool interactive);
+
+  // Runs the startup load, then the conversation until the end of the input.
+  // Returns the exit status: 0 at the end of the input, 1 when the startup
+  // load fails or standard output can no longer be written.
+  int run();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool startupLoad();
+  void handleLine(const std::string& utf8);
+  void tick();
+  void reportError(const std::string& message);
+  void prompt();
+
+  std::FILE* out_;
+  std::FILE* err_;
+  bool interactive_;
+  LineReader reader_;
+  ConsoleInputLine input_;
+  ConsoleTranscript transcript_;
+  ClockRandom random_;
+  ReplyEngine engine_;
+  int in_;
+  bool idleErrorShown_ = false;  // a failing idle remark is reported once
+};
+
+}  // namespace sobesednik

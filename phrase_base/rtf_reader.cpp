@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "cp1251.h"
@@ -18,7 +21,16 @@ constexpr int kMaxFallbackChars = 255;
 // How a byte of some code page becomes a Windows-1251 byte; -1 where
 // Windows-1251 lacks the character (it becomes "?", as a rich-edit control
 // storing the text in Windows-1251 would make it).
-using ByteMap = std::array<std::int16_t, 256>;
+struct ByteMap {
+  std::array<unsigned char, 256> to{};
+  // For the hot path: what a byte of an escape gives, and what a byte of the
+  // text itself gives; -1 where the slow path must decide (a byte that becomes
+  // CR or LF ends the line instead of joining it).
+  std::array<std::int16_t, 256> escaped{};
+  std::array<std::int16_t, 256> plain{};
+
+  void finish();
+};
 
 enum class Destination : std::uint8_t { kText, kSkip, kFontTable };
 
@@ -174,11 +186,51 @@ int codePageOfCharset(long charset) {
   }
 }
 
-int hexValue(unsigned char c) {
+constexpr int hexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// Bytes that stand for themselves in RTF text.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0; c < 256; ++c)
+    plain[c] = c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n';
+  return plain;
+}();
+
+constexpr std::array<signed char, 256> kHexValue = [] {
+  std::array<signed char, 256> value{};
+  for (int c = 0; c < 256; ++c)
+    value[c] = static_cast<signed char>(hexValue(static_cast<unsigned char>(c)));
+  return value;
+}();
+
+// The value of the two hex digits of an escape, indexed by the two digit
+// bytes as one little-endian 16-bit word; -1 when either is no hex digit.
+const std::array<std::int16_t, 65536>& hexPairs() {
+  static const auto table = [] {
+    auto t = std::make_unique<std::array<std::int16_t, 65536>>();
+    for (int first = 0; first < 256; ++first)
+      for (int second = 0; second < 256; ++second) {
+        int high = kHexValue[first];
+        int low = kHexValue[second];
+        (*t)[first | second << 8] =
+            static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : high * 16 + low);
+      }
+    return t;
+  }();
+  return *table;
+}
+
+void ByteMap::finish() {
+  for (int b = 0; b < 256; ++b) {
+    const bool breaksLine = to[b] == '\r' || to[b] == '\n';
+    escaped[b] = breaksLine ? std::int16_t{-1} : std::int16_t{to[b]};
+    plain[b] = kPlain[b] ? escaped[b] : std::int16_t{-1};
+  }
 }
 
 bool isAsciiLetter(unsigned char c) {
@@ -187,11 +239,18 @@ bool isAsciiLetter(unsigned char c) {
 
 class RtfReader {
  public:
+  // A line never holds more characters than the document bytes it came from,
+  // so one buffer of the document's size holds any line.
   explicit RtfReader(std::string_view rtf)
-      : p_(reinterpret_cast<const unsigned char*>(rtf.data())), end_(p_ + rtf.size()) {}
+      : p_(reinterpret_cast<const unsigned char*>(rtf.data())),
+        end_(p_ + rtf.size()),
+        line_(new char[rtf.size() + 1]),
+        out_(line_.get()) {}
 
   std::vector<std::string> read() {
     while (p_ < end_) {
+      plainTextAndHexEscapes();
+      if (p_ == end_) break;
       switch (*p_) {
         case '{':
           ++p_;
@@ -223,7 +282,7 @@ class RtfReader {
           break;
       }
     }
-    if (!line_.empty()) lines_.push_back(std::move(line_));
+    if (!lineEmpty()) endLine();
     return std::move(lines_);
   }
 
@@ -237,6 +296,45 @@ class RtfReader {
 
   bool takingText() const { return state_.destination == Destination::kText; }
 
+  bool lineEmpty() const { return out_ == line_.get(); }
+
+  // The hot path: while the group takes text and no fallback is pending, runs
+  // of plain characters and "\'hh" escapes go straight into the line. Stops
+  // before anything else, and before a byte that breaks the line.
+  void plainTextAndHexEscapes() {
+    if (!takingText() || fallbackLeft_ != 0) return;
+    // Locals throughout: a store through `out` could otherwise alias the members.
+    const ByteMap& map = currentMap();
+    const std::int16_t* const plain = map.plain.data();
+    const std::int16_t* const escaped = map.escaped.data();
+    const std::int16_t* const pairs = hexPairs().data();
+    static_assert(std::endian::native == std::endian::little, "escapes are read as words");
+    constexpr std::uint32_t kEscapeStart = '\\' | '\'' << 8;
+    const unsigned char* p = p_;
+    const unsigned char* const stop = end_ - std::min<std::ptrdiff_t>(end_ - p_, 3);
+    char* out = out_;
+    while (p < stop) {
+      int mapped = plain[*p];
+      if (mapped >= 0) {
+        *out++ = static_cast<char>(mapped);
+        ++p;
+        continue;
+      }
+      std::uint32_t escape;
+      std::memcpy(&escape, p, 4);
+      if ((escape & 0xFFFF) != kEscapeStart) break;
+      int byte = pairs[escape >> 16];
+      if (byte < 0) break;
+      mapped = escaped[byte];
+      if (mapped < 0) break;
+      *out++ = static_cast<char>(mapped);
+      p += 4;
+    }
+    if (p != p_) atGroupStart_ = false;
+    p_ = p;
+    out_ = out;
+  }
+
   // One character of the document: skipped while it is a fallback of "\uN".
   bool consumeFallback() {
     if (fallbackLeft_ == 0) return false;
@@ -244,20 +342,16 @@ class RtfReader {
     return true;
   }
 
-  void emitCodePageByte(unsigned char byte) {
-    const ByteMap& map = currentMap();
-    std::int16_t mapped = map[byte];
-    appendCharacter(mapped < 0 ? '?' : static_cast<unsigned char>(mapped));
-  }
+  void emitCodePageByte(unsigned char byte) { appendCharacter(currentMap().to[byte]); }
 
   // A character of the text. A CR or LF that the text itself holds (as "\'0d"
   // or "\u10") ends the line, as in plain text; a CR LF pair ends it once.
   void appendCharacter(unsigned char c) {
     if (c != '\r' && c != '\n') {
-      line_.push_back(static_cast<char>(c));
+      *out_++ = static_cast<char>(c);
       return;
     }
-    if (c == '\n' && line_.empty() && lines_.size() == linesAtCr_) {
+    if (c == '\n' && lineEmpty() && lines_.size() == linesAtCr_) {
       linesAtCr_ = kNoCr;
       return;
     }
@@ -278,7 +372,8 @@ class RtfReader {
     }
     const ByteMap& map = currentMap();
     if (&map == &identity()) {
-      line_.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
+      std::copy(start, p_, out_);
+      out_ += p_ - start;
     } else {
       for (const unsigned char* q = start; q < p_; ++q) emitCodePageByte(*q);
     }
@@ -329,7 +424,7 @@ class RtfReader {
       case '\\':
       case '{':
       case '}':
-        line_.push_back(static_cast<char>(symbol));
+        *out_++ = static_cast<char>(symbol);
         break;
       case '~':
         appendCharacter(0xA0);
@@ -388,7 +483,7 @@ class RtfReader {
         if (takingText()) endLine();
         break;
       case Word::kCharacter:
-        if (takingText()) line_.push_back(static_cast<char>(info.character));
+        if (takingText()) *out_++ = static_cast<char>(info.character);
         break;
       case Word::kUnicode:
         if (hasParameter) {
@@ -463,14 +558,15 @@ class RtfReader {
   }
 
   void endLine() {
-    lines_.push_back(std::move(line_));
-    line_.clear();
+    lines_.emplace_back(line_.get(), out_);
+    out_ = line_.get();
   }
 
   static const ByteMap& identity() {
     static const ByteMap map = [] {
       ByteMap m{};
-      for (int b = 0; b < 256; ++b) m[b] = static_cast<std::int16_t>(b);
+      for (int b = 0; b < 256; ++b) m.to[b] = static_cast<unsigned char>(b);
+      m.finish();
       return m;
     }();
     return map;
@@ -497,8 +593,9 @@ class RtfReader {
     ByteMap map{};
     for (int b = 0; b < 256; ++b) {
       std::optional<unsigned char> byte = unicodeToCp1251((*table)[b]);
-      map[b] = byte ? static_cast<std::int16_t>(*byte) : -1;
+      map.to[b] = byte ? *byte : '?';
     }
+    map.finish();
     return maps_.emplace(codePage, map).first->second;
   }
 
@@ -520,7 +617,8 @@ class RtfReader {
   const ByteMap* cachedMap_ = nullptr;
   int cachedFont_ = -1;
 
-  std::string line_;
+  std::unique_ptr<char[]> line_;  // the line being read, from its start to out_
+  char* out_;
   std::vector<std::string> lines_;
 };
 

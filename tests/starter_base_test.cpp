@@ -19,74 +19,19 @@
 #include "base_file.h"
 #include "base_names.h"
 #include "cp1251.h"
+#include "keyword_scan.h"
 #include "line_list.h"
+#include "rude_words.h"
+#include "upper_fold.h"
 
 namespace sobesednik {
 namespace {
 
-// Windows-1251 bytes of UTF-8 source text; fails the test for text that the
-// code page cannot hold.
-std::string cp1251(std::string_view utf8) {
-  std::optional<std::string> bytes = utf8ToCp1251(utf8);
-  EXPECT_TRUE(bytes.has_value()) << utf8;
-  return bytes.value_or(std::string());
-}
-
-// Folds the 33 lowercase Russian letters to upper case: 0xE0-0xFF less 0x20,
-// 0xB8 (ё) to 0xA8 (Ё). Every other byte stays.
-std::string upperFold(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0xE0) {
-      c = static_cast<char>(byte - 0x20);
-    } else if (byte == 0xB8) {
-      c = static_cast<char>(0xA8);
-    }
-  }
-  return folded;
-}
-
-// One left-to-right pass that counts matched key bytes. A mismatch sets the
-// count to 0 and the mismatched byte is not tried again as the key's first
-// byte, so «АБ» is not found in «ААБ». `key` is not empty.
-bool keywordFound(std::string_view key, std::string_view text) {
-  std::size_t matched = 0;
-  for (char c : text) {
-    if (c == key[matched]) {
-      if (++matched == key.size()) return true;
-    } else {
-      matched = 0;
-    }
-  }
-  return false;
-}
-
-// The 44 rude words, in capitals; "ХЕР" counts only before a space or
-// punctuation.
-const std::vector<std::string>& rudeWords() {
-  static const std::vector<std::string> kWords = [] {
-    std::vector<std::string> words;
-    for (std::string_view w :
-         {"БЛЯДИ", "БЛЯДЬ",  "БОЛВАН",   "ВЫРОДКИ",   "ВЫРОДКОМ",  "ВЫРОДКУ",  "ВЫРОДОК",
-          "ЕБАТЬ", "ЕБЛАН",  "ЕБЛО",     "ДЕБИЛ",     "ДУРА",      "ДУРОЙ",    "ДУРЫ",
-          "МАНДА", "МРАЗЬ",  "МУДАК",    "МУДИЛА",    "МУДАЗВОН",  "МУДОЗВОН", "МУРЛО",
-          "ПИЗД",  "ПИЗДЕЦ", "ПРИДУРОК", "СОТРУ",     "СУКА",      "СУКИ",     "СУКУ",
-          "СУЧКА", "СУЧКИ",  "ТРАХАТЬ",  "ТРАХНУТАЯ", "ТРАХНУТЫЙ", "УЁБИЩЕ",   "УЁБИЩУ",
-          "УРОД",  "ХЕР ",   "ХЕР,",     "ХЕР.",      "ХЕР!",      "ХЕР?",     "ХУИСОС",
-          "ХУЙ",   "ЧУРК"}) {
-      words.push_back(cp1251(w));
-    }
-    return words;
-  }();
-  return kWords;
-}
-
 // The first rude word that the scan finds in the fold of `line`, or nullopt.
 std::optional<std::string> rudeWordIn(std::string_view line) {
   const std::string folded = upperFold(line);
-  for (const std::string& word : rudeWords()) {
-    if (keywordFound(word, folded)) return word;
+  for (std::string_view word : rudeWordList().subspan(1)) {
+    if (keywordFound(word, folded)) return std::string(word);
   }
   return std::nullopt;
 }
@@ -157,57 +102,6 @@ KeyLine parseKeyLine(const std::string& line) {
   }
   parsed.wellFormed = true;
   return parsed;
-}
-
-TEST(StarterBaseHelpers, RudeWordCheckFollowsTheScan) {
-  struct Case {
-    std::string_view input;
-    bool rude;
-  };
-  ASSERT_EQ(rudeWords().size(), 44u);
-  const Case kCases[] = {
-      {"ты дура", true}, {"команда", true},   {"процедура", true},   {"уродливый", true},
-      {"дурак", true},   {"сотрудник", true}, {"иди на хер", false}, {"иди на хер.", true},
-      {"хер там", true}, {"херово", false},   {"уёбище", true},      {"УЁБИЩЕ", true},
-      {"уебище", false}, {"ссука", false},    {"с сука", true},      {"привет, как дела?", false},
-      {"сукно", false},  {"ХУЙ", true},
-  };
-  for (const Case& c : kCases) {
-    EXPECT_EQ(rudeWordIn(cp1251(c.input)).has_value(), c.rude) << c.input;
-  }
-}
-
-TEST(StarterBaseHelpers, KeywordScanRestartsAfterAMismatch) {
-  struct Case {
-    std::string_view key;
-    std::string_view text;
-    bool found;
-  };
-  const Case kCases[] = {
-      {"АБ", "ВАБ", true},    {"АБ", "ААБ", false},      {"АБ", "ААБ АБ", true},
-      {"ААБ", "АААБ", false}, {"АБАВ", "АБАБАВ", false}, {"АБАВ", "ВАБАВ", true},
-      {"АБА", "АБАБА", true}, {"АБВ", "АБ", false},      {"А", "ВБА", true},
-  };
-  for (const Case& c : kCases) {
-    EXPECT_EQ(keywordFound(cp1251(c.key), cp1251(c.text)), c.found) << c.key << " in " << c.text;
-  }
-}
-
-TEST(StarterBaseHelpers, UpperFoldMapsOnlyRussianLetters) {
-  struct Case {
-    std::string_view input;
-    std::string_view folded;
-  };
-  const Case kCases[] = {
-      {"абвгдеёжзийклмнопрстуфхцчшщъыьэюя", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
-      {"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
-      {"hello, World! 42 ^;?", "hello, World! 42 ^;?"},
-      {"іїєўђ «—»", "іїєўђ «—»"},
-      {"Как дела?", "КАК ДЕЛА?"},
-  };
-  for (const Case& c : kCases) {
-    EXPECT_EQ(upperFold(cp1251(c.input)), cp1251(c.folded)) << c.input;
-  }
 }
 
 TEST_F(StarterBaseTest, FilesArePlainCrLfTextThatLoads) {

@@ -13,6 +13,9 @@ constexpr std::string_view kHeader =
     "\\viewkind4\\uc1\\pard\\f0\\fs16 ";
 constexpr std::string_view kParagraph = "\\par\r\n";
 constexpr std::string_view kFooter = "}\r\n";
+// LibreOffice reads two or more spaces that stand together in one group as
+// twice as many; an empty group between them keeps each one single.
+constexpr std::string_view kSpaceAfterSpace = "{} ";
 
 constexpr std::size_t kPieceSize = 1 << 20;
 constexpr std::size_t kSlack = 64;  // room for one escape or one fixed text after a check
@@ -60,11 +63,17 @@ class PieceWriter {
   }
 
   void putLine(const std::string& line, const EscapeTable& escapes) {
+    bool afterSpace = false;
     for (char c : line) {
       if (!room()) return;
       auto b = static_cast<unsigned char>(c);
-      std::memcpy(out_, escapes.text[b].data(), 4);
-      out_ += escapes.length[b];
+      if (b == ' ' && afterSpace) {
+        put(kSpaceAfterSpace);
+      } else {
+        std::memcpy(out_, escapes.text[b].data(), 4);
+        out_ += escapes.length[b];
+      }
+      afterSpace = b == ' ';
     }
   }
 

@@ -48,6 +48,7 @@ TEST(RtfRoundTrip, ChosenLines) {
       {"all 254 bytes in one line", {bytes}},
       {"all 254 bytes backwards, twice", {std::string(bytes.rbegin(), bytes.rend()), bytes}},
       {"leading spaces", {" a", "  b", "   ", " "}},
+      {"runs of spaces", {"a  b", "a   b    c", "\xE0 \t  \xA0  ", "      "}},
       {"trailing spaces", {"a ", "b  "}},
       {"leading digits", {"123", "0", "-1", "1055?", "4 a"}},
       {"leading backslash", {"\\", "\\\\", "\\par", "\\'cf", "\\u1055?", "\\*\\x", "\\bin3 abc"}},
@@ -119,6 +120,7 @@ TEST(RtfWriter, WritesSevenBitWindows1251Rtf) {
       {"control characters as \\'hh", {std::string("\t\0\x1f", 3)}, "\\'09\\'00\\'1f\\par"},
       {"backslash and braces escaped", {"\\{}"}, "\\\\\\{\\}\\par"},
       {"ASCII as itself", {"Hi ;^ 1"}, "Hi ;^ 1\\par"},
+      {"a space after a space after an empty group", {"a  b   "}, "a {} b {} {} \\par"},
       {"an empty line is a paragraph mark", {"a", ""}, "a\\par\r\n\\par"},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,121 @@
+// Form1, the one window of Sobesednik, and its event handlers.
+//
+// The user types a phrase into Edit1 and presses Del (the shortcut of the menu
+// item N3) or the button SpeedButton1; SpeedButton1Click hands the line to the
+// reply engine, which reads it as Windows-1251 bytes through LineEditInput,
+// appends the phrase in black and its reply in red to RichEdit1 through
+// RichEditTranscript, and empties the line. Timer3Timer loads the phrase base
+// once at start, Timer1Timer enables the button and Del only while Edit1 holds
+// text, Timer2Timer lets the engine make an idle remark. An error that ends a
+// handler is reported in one message box at a time.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+
+namespace sobesednik {
+struct ConversationState;
+class ErrorBox;
+class LineEditInput;
+class RandomSource;
+class ReplyEngine;
+class RichEditTranscript;
+}  // namespace sobesednik
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window and its engine, then runs FormCreate. The phrase base is
+  // read from "Base" below the current directory. The timers start with the
+  // event loop; Timer3 fires first.
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The engine's conversation state (LastReply, PrevReply, PrevReplyKey,
+  // IdleCount).
+  const sobesednik::ConversationState& conversation() const;
+
+  // Whether an error box is open; while it is, the timer handlers and the say
+  // command do nothing.
+  bool errorBoxOpen() const;
+
+  // Window creation: loads "Base\Words.dat" into the phrase buffer.
+  void FormCreate();
+  // "Новый диалог": empties the transcript, then the input line; the
+  // conversation state stays as it is.
+  void N2Click();
+  // The Del shortcut: clicks the say button.
+  void N3Click();
+  // "Выход": closes the window, which ends the program.
+  void N4Click();
+  // The say command: the engine answers the input line.
+  void SpeedButton1Click();
+  // Gating: the say button and Del are enabled exactly while Edit1 holds
+  // text, and the keyboard focus goes back to Edit1. Runs whenever Edit1's
+  // text changes and whenever the focus moves elsewhere in the window.
+  void Timer1Timer();
+  // One tick of the idle timer, once a second.
+  void Timer2Timer();
+  // The startup load, once, on the first tick after the window is shown;
+  // retried once a second while "Base\Words.Dat" cannot be loaded.
+  void Timer3Timer();
+
+ protected:
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void createMenu();
+  void createTranscriptArea();
+  void createInputArea();
+  void createStatusBar();
+  void createEngine();
+  void createErrorBox();
+  void createTimers();
+  void connectSignals();
+  // Gives the window its outer size, frame included as far as it is known,
+  // and centres it on the desktop.
+  void placeOnDesktop();
+
+  // Runs one handler's work and returns whether it completed. An error that
+  // ends it is shown in the error box, except when `failureReported` points to
+  // true: the same handler has already reported its lasting failure.
+  bool runHandler(const std::function<void()>& work, bool* failureReported = nullptr);
+
+  QMenu* N1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* N3 = nullptr;
+  QAction* N4 = nullptr;
+  QFrame* TabControl1 = nullptr;
+  QTextEdit* RichEdit1 = nullptr;
+  QFrame* TabControl2 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* m_panel0 = nullptr;
+  QLabel* m_panel1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  QTimer* Timer3 = nullptr;
+
+  std::unique_ptr<sobesednik::RichEditTranscript> m_transcript;
+  std::unique_ptr<sobesednik::LineEditInput> m_input;
+  std::unique_ptr<sobesednik::RandomSource> m_random;
+  std::unique_ptr<sobesednik::ReplyEngine> m_engine;
+  sobesednik::ErrorBox* m_errorBox = nullptr;
+
+  bool m_fittedToFrame = false;
+  bool m_startupFailureReported = false;
+  bool m_idleFailureReported = false;
+};

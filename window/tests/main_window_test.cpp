@@ -1,0 +1,551 @@
+// Tests of the window Form1 over a small phrase base of its own: saying by Del
+// and by the button, the gating of input, the focus, the menu, the startup
+// load and the error boxes. Timer handlers are called directly; the timers
+// themselves are stopped so that no test waits for real time.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+#include "main_window.h"
+#include "reply_engine.h"
+#include "workspace.h"
+
+using sobesednik::testing::Workspace;
+
+namespace {
+
+const QString kLoading = QStringLiteral("Идёт загрузка подождите...");
+const QString kLoaded = QStringLiteral("Загрузка окончена");
+const QString kLearned = QStringLiteral("Загружено фраз выученных программой: ");
+
+void typeText(QWidget* widget, const QString& text) {
+  for (QChar ch : text)
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                        Qt::NoModifier);
+}
+
+QList<QMessageBox*> openBoxes() {
+  QList<QMessageBox*> boxes;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
+      boxes.append(box);
+  return boxes;
+}
+
+// Dismisses `box` with its OK button, as a user would.
+void dismiss(QMessageBox* box) {
+  box->button(QMessageBox::Ok)->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct Snapshot {
+  std::string LastReply, PrevReply, PrevReplyKey;
+  int IdleCount;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(const sobesednik::ConversationState& state) {
+  return {state.LastReply, state.PrevReply, state.PrevReplyKey, state.IdleCount};
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void windowIsBuiltAsDesigned();
+  void sayingByDelOrButtonGivesTheSameResult_data();
+  void sayingByDelOrButtonGivesTheSameResult();
+  void gatingFollowsTheInputLine_data();
+  void gatingFollowsTheInputLine();
+  void deleteWithAnEmptyLineReachesTheLine();
+  void inputLineRefusesCharactersOutsideWindows1251();
+  void focusReturnsToTheInputLine();
+  void newDialogueEmptiesTheTranscriptAndKeepsTheState();
+  void exitClosesTheWindowAndWritesNothing();
+  void startupShowsTheCountOfLearnedPhrases_data();
+  void startupShowsTheCountOfLearnedPhrases();
+  void missingWordsDatIsReportedAndLocksTheInput();
+  void failedSayIsReportedAndKeepsTheLine();
+  void noSecondBoxAndNoHandlerWhileABoxIsOpen();
+  void lastingIdleFailureIsReportedOncePerIdlePeriod();
+  void idleRemarkIsAppendedInRed();
+
+ private:
+  // Builds Form1 in the current folder, stops its timers, shows it and, when
+  // `load` is set, runs the startup load.
+  bool openForm(bool load = true);
+
+  template <class T>
+  T* child(const char* name) const {
+    return m_form->findChild<T*>(QString::fromLatin1(name));
+  }
+  QString panel(int i) const { return child<QLabel>(i == 0 ? "Panel0" : "Panel1")->text(); }
+  QStringList transcriptLines() const {
+    QStringList lines;
+    const QTextDocument* document = child<QTextEdit>("RichEdit1")->document();
+    if (document->isEmpty()) return lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+      lines.append(block.text());
+    return lines;
+  }
+  QColor colourOfLine(int i) const {
+    const QTextDocument* document = child<QTextEdit>("RichEdit1")->document();
+    return document->findBlockByNumber(i).charFormat().foreground().color();
+  }
+
+  std::unique_ptr<Workspace> m_workspace;
+  std::unique_ptr<TForm1> m_form;
+  QLineEdit* Edit1 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QAction* N3 = nullptr;
+};
+
+void MainWindowTest::init() {
+  m_workspace = std::make_unique<Workspace>();
+  Workspace::writeSmallBase();
+}
+
+void MainWindowTest::cleanup() {
+  for (QMessageBox* box : openBoxes()) dismiss(box);
+  m_form.reset();
+  m_workspace.reset();
+}
+
+bool MainWindowTest::openForm(bool load) {
+  m_form = std::make_unique<TForm1>();
+  auto* Timer2 = child<QTimer>("Timer2");
+  auto* Timer3 = child<QTimer>("Timer3");
+  if (Timer2 == nullptr || Timer3 == nullptr) return false;
+  if (!Timer2->isActive() || Timer2->interval() != 1000 || !Timer3->isActive()) return false;
+  Timer2->stop();
+  Timer3->stop();
+  Edit1 = child<QLineEdit>("Edit1");
+  SpeedButton1 = child<QToolButton>("SpeedButton1");
+  N3 = child<QAction>("N3");
+  m_form->show();
+  if (!openBoxes().isEmpty()) return QTest::qWaitForWindowExposed(m_form.get());
+  if (!QTest::qWaitForWindowActive(m_form.get())) return false;
+  if (load) m_form->Timer3Timer();
+  return true;
+}
+
+void MainWindowTest::windowIsBuiltAsDesigned() {
+  QVERIFY(openForm());
+  QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
+  QCOMPARE(m_form->windowTitle(), QStringLiteral("Разработчик: Лагунов Ефим. v1.00"));
+  QCOMPARE(m_form->frameGeometry().size(), QSize(569, 408));
+  QCOMPARE(m_form->font().pixelSize(), 11);
+
+  for (const char* name : {"TabControl1", "RichEdit1", "TabControl2", "Edit1", "SpeedButton1",
+                           "StatusBar1", "MainMenu1", "N1", "Timer2", "Timer3"})
+    QVERIFY2(m_form->findChild<QObject*>(QString::fromLatin1(name)) != nullptr, name);
+  auto* RichEdit1 = child<QTextEdit>("RichEdit1");
+  QVERIFY(RichEdit1->isReadOnly());
+  QCOMPARE(RichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
+  QCOMPARE(SpeedButton1->text(), QStringLiteral("Сказать"));
+  QCOMPARE(Edit1->height(), 21);
+  QCOMPARE(SpeedButton1->size(), QSize(89, 22));
+  QCOMPARE(child<QLabel>("Panel0")->width(), 150);
+
+  auto* N1 = child<QMenu>("N1");
+  QCOMPARE(N1->title(), QStringLiteral("Система"));
+  const QList<QAction*> items = N1->actions();
+  QCOMPARE(items.size(), 3);
+  QCOMPARE(items[0]->objectName(), QStringLiteral("N2"));
+  QCOMPARE(items[0]->text(), QStringLiteral("Новый диалог"));
+  QCOMPARE(items[1], N3);
+  QVERIFY(N3->isSeparator());
+  QCOMPARE(N3->shortcut(), QKeySequence(Qt::Key_Delete));
+  // Drawn as a plain line, without the shortcut's name.
+  QMenu reference;
+  reference.addAction(QStringLiteral("а"));
+  QAction* plainLine = reference.addSeparator();
+  reference.addAction(QStringLiteral("б"));
+  QCOMPARE(N1->actionGeometry(N3).height(), reference.actionGeometry(plainLine).height());
+  QCOMPARE(items[2]->objectName(), QStringLiteral("N4"));
+  QCOMPARE(items[2]->text(), QStringLiteral("Выход"));
+
+  // The count of learned phrases is readable whole.
+  auto* Panel1 = child<QLabel>("Panel1");
+  QCOMPARE(Panel1->text(), kLearned + QStringLiteral("1"));
+  QVERIFY(Panel1->contentsRect().width() >=
+          Panel1->fontMetrics().horizontalAdvance(kLearned + QStringLiteral("99999")));
+}
+
+void MainWindowTest::sayingByDelOrButtonGivesTheSameResult_data() {
+  QTest::addColumn<bool>("byDel");
+  QTest::newRow("Del") << true;
+  QTest::newRow("button") << false;
+}
+
+void MainWindowTest::sayingByDelOrButtonGivesTheSameResult() {
+  QFETCH(bool, byDel);
+  QVERIFY(openForm());
+  typeText(Edit1, QStringLiteral("привет"));
+  QCOMPARE(Edit1->text(), QStringLiteral("привет"));
+  QVERIFY(SpeedButton1->isEnabled());
+  QVERIFY(N3->isEnabled());
+
+  if (byDel)
+    QTest::keyClick(Edit1, Qt::Key_Delete);
+  else
+    QTest::mouseClick(SpeedButton1, Qt::LeftButton);
+
+  QCOMPARE(transcriptLines(),
+           (QStringList{QStringLiteral("Привет."), QStringLiteral("Здравствуй!")}));
+  QCOMPARE(colourOfLine(0), QColor(0, 0, 0));
+  QCOMPARE(colourOfLine(1), QColor(255, 0, 0));
+  QCOMPARE(Edit1->text(), QString());
+  QVERIFY(!SpeedButton1->isEnabled());
+  QVERIFY(!N3->isEnabled());
+  QCOMPARE(m_form->conversation().IdleCount, 0);
+  QVERIFY(openBoxes().isEmpty());
+
+  // The second phrase is a statement with no key: answered from W2.Dat.
+  typeText(Edit1, QStringLiteral("как дела"));
+  if (byDel)
+    QTest::keyClick(Edit1, Qt::Key_Delete);
+  else
+    QTest::mouseClick(SpeedButton1, Qt::LeftButton);
+  QCOMPARE(transcriptLines().size(), 4);
+  QCOMPARE(transcriptLines()[2], QStringLiteral("Как дела."));
+  QCOMPARE(transcriptLines()[3], QStringLiteral("Расскажи ещё."));
+  QCOMPARE(colourOfLine(2), QColor(0, 0, 0));
+  QCOMPARE(colourOfLine(3), QColor(255, 0, 0));
+}
+
+void MainWindowTest::gatingFollowsTheInputLine_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("backspaces");
+  QTest::addColumn<bool>("enabled");
+  QTest::newRow("nothing") << QString() << 0 << false;
+  QTest::newRow("one letter") << QStringLiteral("ж") << 0 << true;
+  QTest::newRow("spaces count as text") << QStringLiteral("  ") << 0 << true;
+  QTest::newRow("one letter taken back") << QStringLiteral("ж") << 1 << false;
+  QTest::newRow("two letters, one taken back") << QStringLiteral("да") << 1 << true;
+}
+
+void MainWindowTest::gatingFollowsTheInputLine() {
+  QFETCH(QString, typed);
+  QFETCH(int, backspaces);
+  QFETCH(bool, enabled);
+  QVERIFY(openForm());
+  QVERIFY(!SpeedButton1->isEnabled());
+  QVERIFY(!N3->isEnabled());
+  typeText(Edit1, typed);
+  for (int i = 0; i < backspaces; ++i) QTest::keyClick(Edit1, Qt::Key_Backspace);
+  QCOMPARE(SpeedButton1->isEnabled(), enabled);
+  QCOMPARE(N3->isEnabled(), enabled);
+  // The handler itself, called as a tick would, agrees.
+  m_form->Timer1Timer();
+  QCOMPARE(SpeedButton1->isEnabled(), enabled);
+  QCOMPARE(N3->isEnabled(), enabled);
+}
+
+void MainWindowTest::deleteWithAnEmptyLineReachesTheLine() {
+  QVERIFY(openForm());
+  int deletesSeen = 0;
+  struct Spy : QObject {
+    int* seen;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress &&
+          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+        ++*seen;
+      return false;
+    }
+  } spy;
+  spy.seen = &deletesSeen;
+  Edit1->installEventFilter(&spy);
+
+  QTest::keyClick(Edit1, Qt::Key_Delete);
+  QCOMPARE(deletesSeen, 1);
+  QCOMPARE(Edit1->text(), QString());
+  QVERIFY(transcriptLines().isEmpty());
+
+  // With text, Del is taken by the shortcut and never reaches the line.
+  typeText(Edit1, QStringLiteral("привет"));
+  Edit1->setCursorPosition(0);
+  QTest::keyClick(Edit1, Qt::Key_Delete);
+  QCOMPARE(deletesSeen, 1);
+  QCOMPARE(transcriptLines().size(), 2);
+  Edit1->removeEventFilter(&spy);
+}
+
+void MainWindowTest::inputLineRefusesCharactersOutsideWindows1251() {
+  QVERIFY(openForm());
+  typeText(Edit1, QStringLiteral("привет"));
+  for (const QString& foreign : sobesednik::testing::kNotInCp1251)
+    QTest::sendKeyEvent(QTest::Click, Edit1, Qt::Key_unknown, foreign, Qt::NoModifier);
+  QCOMPARE(Edit1->text(), QStringLiteral("привет"));
+  QTest::mouseClick(SpeedButton1, Qt::LeftButton);
+  QCOMPARE(transcriptLines().value(0), QStringLiteral("Привет."));
+}
+
+void MainWindowTest::focusReturnsToTheInputLine() {
+  QVERIFY(openForm());
+  QCOMPARE(QApplication::focusWidget(), Edit1);
+  auto* RichEdit1 = child<QTextEdit>("RichEdit1");
+  QTest::mouseClick(RichEdit1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  QCOMPARE(QApplication::focusWidget(), Edit1);
+  RichEdit1->setFocus(Qt::TabFocusReason);
+  QCOMPARE(QApplication::focusWidget(), Edit1);
+  QTest::keyClick(Edit1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), Edit1);
+
+  // The button never takes the focus, and saying leaves it in the line.
+  typeText(Edit1, QStringLiteral("привет"));
+  QTest::mouseClick(SpeedButton1, Qt::LeftButton);
+  QCOMPARE(QApplication::focusWidget(), Edit1);
+}
+
+void MainWindowTest::newDialogueEmptiesTheTranscriptAndKeepsTheState() {
+  QVERIFY(openForm());
+  auto* N2 = child<QAction>("N2");
+  N2->trigger();  // on an empty transcript: nothing to do, nothing fails
+  QVERIFY(transcriptLines().isEmpty());
+
+  typeText(Edit1, QStringLiteral("привет"));
+  QTest::mouseClick(SpeedButton1, Qt::LeftButton);
+  m_form->Timer2Timer();
+  typeText(Edit1, QStringLiteral("ещё текст"));
+  const Snapshot before = snapshot(m_form->conversation());
+  QCOMPARE(before.PrevReply, std::string(sobesednik::utf8ToCp1251("Здравствуй!").value()));
+  QCOMPARE(before.IdleCount, 1);
+
+  N2->trigger();
+  QVERIFY(transcriptLines().isEmpty());
+  QVERIFY(child<QTextEdit>("RichEdit1")->document()->isEmpty());
+  QCOMPARE(Edit1->text(), QString());
+  QVERIFY(!SpeedButton1->isEnabled());
+  QVERIFY(snapshot(m_form->conversation()) == before);
+
+  // The old dialogue's last phrase is no longer there to be repeated.
+  typeText(Edit1, QStringLiteral("привет"));
+  QTest::mouseClick(SpeedButton1, Qt::LeftButton);
+  QCOMPARE(transcriptLines(),
+           (QStringList{QStringLiteral("Привет."), QStringLiteral("Здравствуй!")}));
+}
+
+void MainWindowTest::exitClosesTheWindowAndWritesNothing() {
+  QVERIFY(openForm());
+  const std::string words = Workspace::read("Words.Dat");
+  const std::string w2 = Workspace::read("W2.Dat");
+  typeText(Edit1, QStringLiteral("несказанное"));
+  auto* N4 = child<QAction>("N4");
+  N4->trigger();
+  QVERIFY(!m_form->isVisible());
+  QCOMPARE(Workspace::read("Words.Dat"), words);
+  QCOMPARE(Workspace::read("W2.Dat"), w2);
+}
+
+void MainWindowTest::startupShowsTheCountOfLearnedPhrases_data() {
+  QTest::addColumn<int>("keyLines");
+  QTest::addColumn<bool>("empty");
+  QTest::addColumn<QString>("count");
+  QTest::newRow("empty file") << 0 << true << QStringLiteral("-1");
+  QTest::newRow("header only") << 0 << false << QStringLiteral("0");
+  QTest::newRow("three keys") << 3 << false << QStringLiteral("3");
+  QTest::newRow("a hundred keys") << 100 << false << QStringLiteral("100");
+}
+
+void MainWindowTest::startupShowsTheCountOfLearnedPhrases() {
+  QFETCH(int, keyLines);
+  QFETCH(bool, empty);
+  QFETCH(QString, count);
+  if (empty) {
+    Workspace::write("Words.Dat", {});
+  } else {
+    Workspace::write("Words.Dat", {"Ключи"});
+    std::string lines = Workspace::read("Words.Dat");
+    for (int i = 0; i < keyLines; ++i) lines += "KEY" + std::to_string(i) + "^\r\n";
+    std::ofstream("Base/Words.Dat", std::ios::binary) << lines;
+  }
+  QVERIFY(openForm(false));
+  QCOMPARE(panel(0), QString());
+  QCOMPARE(panel(1), QString());
+
+  auto* Timer3 = child<QTimer>("Timer3");
+  Timer3->start(3600 * 1000);
+  m_form->Timer3Timer();
+  QCOMPARE(panel(0), kLoaded);
+  QCOMPARE(panel(1), kLearned + count);
+  QVERIFY(!Edit1->isReadOnly());
+  QVERIFY(!Timer3->isActive());
+  QVERIFY(!SpeedButton1->isEnabled());  // gated: the line is still empty
+  QCOMPARE(QApplication::focusWidget(), Edit1);
+  QVERIFY(openBoxes().isEmpty());
+}
+
+void MainWindowTest::missingWordsDatIsReportedAndLocksTheInput() {
+  Workspace::remove("Words.Dat");
+  QVERIFY(openForm(false));
+
+  // Window creation reports the file as it spells it, and the window opens.
+  QList<QMessageBox*> boxes = openBoxes();
+  QCOMPARE(boxes.size(), 1);
+  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.dat."));
+  QCOMPARE(boxes[0]->icon(), QMessageBox::Critical);
+  QVERIFY(m_form->isVisible());
+  QVERIFY(!SpeedButton1->isEnabled());
+  QVERIFY(!N3->isEnabled());
+  dismiss(boxes[0]);
+
+  auto* Timer3 = child<QTimer>("Timer3");
+  Timer3->start(3600 * 1000);
+  m_form->Timer3Timer();
+  boxes = openBoxes();
+  QCOMPARE(boxes.size(), 1);
+  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.Dat."));
+  QCOMPARE(boxes[0]->icon(), QMessageBox::Critical);
+  QCOMPARE(boxes[0]->windowTitle(), QStringLiteral("Собеседник"));
+  QCOMPARE(panel(0), kLoading);
+  QCOMPARE(panel(1), QString());
+  QVERIFY(Edit1->isReadOnly());
+  QVERIFY(!SpeedButton1->isEnabled());
+  QVERIFY(Timer3->isActive());
+  QCOMPARE(Timer3->interval(), 1000);
+  dismiss(boxes[0]);
+
+  // Retried without a new box, and the input stays locked.
+  m_form->Timer3Timer();
+  QVERIFY(openBoxes().isEmpty());
+  QCOMPARE(panel(0), kLoading);
+  QVERIFY(Edit1->isReadOnly());
+  typeText(Edit1, QStringLiteral("а"));
+  QCOMPARE(Edit1->text(), QString());
+
+  // Once the file is there, the next retry loads it.
+  Workspace::write("Words.Dat", {"Ключи", "ПРИВЕТ^Здравствуй!;"});
+  m_form->Timer3Timer();
+  QCOMPARE(panel(0), kLoaded);
+  QCOMPARE(panel(1), kLearned + QStringLiteral("1"));
+  QVERIFY(!Edit1->isReadOnly());
+  QVERIFY(!Timer3->isActive());
+}
+
+void MainWindowTest::failedSayIsReportedAndKeepsTheLine() {
+  QVERIFY(openForm());
+  Workspace::remove("W2.Dat");
+  typeText(Edit1, QStringLiteral("как дела"));
+  QTest::mouseClick(SpeedButton1, Qt::LeftButton);
+  QList<QMessageBox*> boxes = openBoxes();
+  QCOMPARE(boxes.size(), 1);
+  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\W2.Dat."));
+  QCOMPARE(boxes[0]->icon(), QMessageBox::Critical);
+  QVERIFY(m_form->errorBoxOpen());
+  dismiss(boxes[0]);
+  QVERIFY(!m_form->errorBoxOpen());
+
+  // The window stays usable: the line keeps its text and Del says it again.
+  QVERIFY(transcriptLines().isEmpty());
+  QCOMPARE(Edit1->text(), QStringLiteral("как дела"));
+  QVERIFY(SpeedButton1->isEnabled());
+  QCOMPARE(QApplication::focusWidget(), Edit1);
+  Workspace::write("W2.Dat", {"Расскажи ещё."});
+  QTest::keyClick(Edit1, Qt::Key_Delete);
+  QCOMPARE(transcriptLines(),
+           (QStringList{QStringLiteral("Как дела."), QStringLiteral("Расскажи ещё.")}));
+}
+
+void MainWindowTest::noSecondBoxAndNoHandlerWhileABoxIsOpen() {
+  QVERIFY(openForm());
+  Workspace::remove("W2.Dat");
+  Workspace::remove("Pause.Dat");
+  typeText(Edit1, QStringLiteral("как дела"));
+  QTest::mouseClick(SpeedButton1, Qt::LeftButton);
+  QCOMPARE(openBoxes().size(), 1);
+  QMessageBox* box = openBoxes().front();
+
+  // Ticks and commands that fall due while the box is open are not handled:
+  // no idle tick is counted, nothing is said, no second box appears.
+  for (int tick = 0; tick < 120; ++tick) m_form->Timer2Timer();
+  m_form->Timer3Timer();
+  m_form->SpeedButton1Click();
+  m_form->N3Click();
+  QCOMPARE(openBoxes().size(), 1);
+  QCOMPARE(openBoxes().front(), box);
+  QCOMPARE(box->text(), QStringLiteral("Cannot open file Base\\W2.Dat."));
+  QCOMPARE(m_form->conversation().IdleCount, 0);
+  QCOMPARE(panel(0), kLoaded);
+  QVERIFY(transcriptLines().isEmpty());
+  dismiss(box);
+  QVERIFY(openBoxes().isEmpty());
+}
+
+void MainWindowTest::lastingIdleFailureIsReportedOncePerIdlePeriod() {
+  QVERIFY(openForm());
+  Workspace::remove("Pause.Dat");
+  int tick = 0;
+  while (openBoxes().isEmpty() && tick < 60) {
+    m_form->Timer2Timer();
+    ++tick;
+  }
+  QVERIFY2(tick >= 40 && tick <= 60, qPrintable(QString::number(tick)));
+  QCOMPARE(openBoxes().size(), 1);
+  QCOMPARE(openBoxes().front()->text(), QStringLiteral("Cannot open file Base\\Pause.Dat."));
+  QCOMPARE(m_form->conversation().IdleCount, tick);
+  dismiss(openBoxes().front());
+
+  // Retried on every later tick, reported no more.
+  for (int more = 1; more <= 30; ++more) {
+    m_form->Timer2Timer();
+    QVERIFY(openBoxes().isEmpty());
+    QCOMPARE(m_form->conversation().IdleCount, tick + more);
+  }
+  QVERIFY(transcriptLines().isEmpty());
+
+  // A completed say command starts a new idle period, whose failure is shown.
+  typeText(Edit1, QStringLiteral("привет"));
+  QTest::keyClick(Edit1, Qt::Key_Delete);
+  QCOMPARE(m_form->conversation().IdleCount, 0);
+  for (tick = 0; openBoxes().isEmpty() && tick < 60; ++tick) m_form->Timer2Timer();
+  QCOMPARE(openBoxes().size(), 1);
+
+  // So does a remark that succeeds again.
+  dismiss(openBoxes().front());
+  Workspace::write("Pause.Dat", {"Ну что же ты молчишь?"});
+  for (tick = 0; tick < 60 && m_form->conversation().IdleCount != 0; ++tick) m_form->Timer2Timer();
+  QCOMPARE(m_form->conversation().IdleCount, 0);
+  QCOMPARE(transcriptLines().last(), QStringLiteral("Ну что же ты молчишь?"));
+  Workspace::remove("Pause.Dat");
+  for (tick = 0; openBoxes().isEmpty() && tick < 60; ++tick) m_form->Timer2Timer();
+  QCOMPARE(openBoxes().size(), 1);
+}
+
+void MainWindowTest::idleRemarkIsAppendedInRed() {
+  QVERIFY(openForm());
+  typeText(Edit1, QStringLiteral("привет"));
+  QTest::keyClick(Edit1, Qt::Key_Delete);
+  for (int tick = 1; tick <= 39; ++tick) m_form->Timer2Timer();
+  QCOMPARE(transcriptLines().size(), 2);
+  for (int tick = 40; tick <= 60 && transcriptLines().size() == 2; ++tick) m_form->Timer2Timer();
+  QCOMPARE(transcriptLines().size(), 3);
+  QCOMPARE(transcriptLines()[2], QStringLiteral("Ну что же ты молчишь?"));
+  QCOMPARE(colourOfLine(0), QColor(0, 0, 0));
+  QCOMPARE(colourOfLine(1), QColor(255, 0, 0));
+  QCOMPARE(colourOfLine(2), QColor(255, 0, 0));
+  QCOMPARE(m_form->conversation().IdleCount, 0);
+  QCOMPARE(m_form->conversation().LastReply,
+           sobesednik::utf8ToCp1251("Ну что же ты молчишь?").value());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

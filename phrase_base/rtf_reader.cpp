@@ -155,10 +155,15 @@ const std::unordered_map<std::string_view, WordInfo>& words() {
   return table;
 }
 
-// The code page that a font character set (\fcharsetN) implies; the
-// document's own for ANSI, default and symbol fonts.
+// The code page that a font character set (\fcharsetN) implies. ANSI (0) is
+// Western whatever the document declares, as in Windows: writers give Cyrillic
+// text a font of charset 204, and LibreOffice writes the fallback of a "\uN"
+// in a charset-0 font in Western bytes ("caf\u233\'e9"). Default (1), symbol
+// and unknown charsets, like a font without one, follow the document.
 int codePageOfCharset(long charset) {
   switch (charset) {
+    case 0:
+      return 1252;
     case 77:
       return 10000;
     case 161:

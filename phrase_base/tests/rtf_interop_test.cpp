@@ -22,13 +22,16 @@ const std::filesystem::path kFixtures = SOBESEDNIK_RTF_FIXTURES;
 struct Fixture {
   const char* name;  // also the file name without extension
   const char* style;
+  bool sample;  // the sample text of scripts/make-rtf-fixtures
 };
 
 const Fixture kWriters[] = {
-    {"libreoffice", "LibreOffice 7.4: \\uN\\'3f, \\fcharset0, no \\ansicpg"},
-    {"abiword-c", "AbiWord 3.0, C locale: \\ansicpg1252, \\uc0\\uN, 1252 \\'hh for «»"},
-    {"abiword-ru", "AbiWord 3.0, Russian locale: \\ansicpg1251, \\fcharset204, \\uc1\\uN\\'hh"},
-    {"richedit", "rich-edit control: \\ansicpg1251, \\fcharset204, \\'hh, \\tab"},
+    {"libreoffice", "LibreOffice 7.4: \\uN\\'3f, \\fcharset0, no \\ansicpg", true},
+    {"abiword-c", "AbiWord 3.0, C locale: \\ansicpg1252, \\uc0\\uN, 1252 \\'hh for «»", true},
+    {"abiword-ru", "AbiWord 3.0, Russian locale: \\ansicpg1251, \\fcharset204, \\uc1\\uN\\'hh",
+     true},
+    {"richedit", "rich-edit control: \\ansicpg1251, \\fcharset204, \\'hh, \\tab", true},
+    {"libreoffice-latin", "LibreOffice 7.4, characters Windows-1251 lacks: \\u233\\'e9", false},
 };
 
 class RtfInterop : public testing::TempDirTest {
@@ -50,6 +53,7 @@ class RtfInterop : public testing::TempDirTest {
 
 TEST_F(RtfInterop, FixturesHoldTheSample) {
   for (const Fixture& f : kWriters) {
+    if (!f.sample) continue;
     const std::vector<std::string> lines = testing::asUtf8(expectedLines(f));
     ASSERT_EQ(lines.size(), 9u) << f.name;
     EXPECT_EQ(lines[1], "Ёлка и ёжик — «ёлочка»!") << f.name;

@@ -21,16 +21,19 @@ bool LineReader::fill() {
 }
 
 std::optional<std::string> LineReader::takeLine() {
-  std::size_t lf = pending_.find('\n');
+  const std::size_t lf = pending_.find('\n', start_);
   if (lf == std::string::npos) {
+    // Keep only the unfinished line.
+    pending_.erase(0, start_);
+    start_ = 0;
     if (!ended_ || pending_.empty()) return std::nullopt;
     std::string last = std::move(pending_);
     pending_.clear();
     return last;
   }
-  std::size_t end = lf > 0 && pending_[lf - 1] == '\r' ? lf - 1 : lf;
-  std::string line = pending_.substr(0, end);
-  pending_.erase(0, lf + 1);
+  const std::size_t end = lf > start_ && pending_[lf - 1] == '\r' ? lf - 1 : lf;
+  std::string line = pending_.substr(start_, end - start_);
+  start_ = lf + 1;
   return line;
 }
 

@@ -25,7 +25,8 @@ class LineReader {
  private:
   int fd_;
   bool ended_ = false;
-  std::string pending_;
+  std::string pending_;  // bytes read and not yet taken, from start_ on
+  std::size_t start_ = 0;
 };
 
 }  // namespace sobesednik

@@ -1,0 +1,332 @@
+// The say command end to end on generated Base folders, and the keyword scan,
+// with the I/O floor of the same command measured in the same run.
+//
+// The command measured reaches the learning stage by its heaviest road: its
+// input is new, so it is filed in W2.Dat, its key is added to Words.Dat, and
+// it is attached to the key of the previous reply, which moves that line to
+// the end (two saves of Words.Dat). Its floor is reading Words.Dat and W2.Dat
+// once, raw, and writing each of them once, raw and flushed to disk as a save
+// flushes it. Every iteration of BM_Say times the floor and then the command,
+// so both see the same load of a shared machine; the counters give the
+// medians and their ratio.
+//
+// BM_Say/warm runs the commands one after the other on one engine, as a
+// conversation does, so a load of a file that the engine itself last saved
+// reads nothing again. BM_Say/cold gives every command a new engine, so the
+// command parses Words.Dat and W2.Dat from disk.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base_file.h"
+#include "base_names.h"
+#include "keyword_stage.h"
+#include "reply_engine.h"
+#include "rtf_writer.h"
+#include "russian_text.h"
+#include "upper_fold.h"
+
+namespace sobesednik::bench {
+namespace {
+
+constexpr std::size_t kMemoryLines = 100'000;
+
+class PlainInput : public InputLine {
+ public:
+  std::string text() const override { return text_; }
+  void clear() override { text_.clear(); }
+  void set(std::string text) { text_ = std::move(text); }
+
+ private:
+  std::string text_;
+};
+
+class PlainTranscript : public Transcript {
+ public:
+  void append(std::string_view line, Speaker) override { lines_.emplace_back(line); }
+  std::size_t count() const override { return lines_.size(); }
+  std::string line(std::size_t i) const override {
+    return i < lines_.size() ? lines_[i] : std::string();
+  }
+  void clear() override { lines_.clear(); }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// Every pick is the same line, so the reply of each command is known.
+class FixedLine : public RandomSource {
+ public:
+  explicit FixedLine(std::size_t line) : line_(line) {}
+  void reseed() override {}
+  std::size_t below(std::size_t n) override { return n == 0 ? 0 : std::min(line_, n - 1); }
+
+ private:
+  std::size_t line_;
+};
+
+// Writes `bytes` in pieces of 1 MiB, as a save streams its document.
+void writeAll(int fd, std::string_view bytes) {
+  constexpr std::size_t kPiece = 1 << 20;
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, std::min(kPiece, bytes.size() - done));
+    if (n <= 0) std::abort();
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void writeRaw(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) std::abort();
+  writeAll(fd, bytes);
+  ::close(fd);
+}
+
+// The floor of a save: the bytes written raw to a new file, flushed to disk
+// and renamed over `path`, the folder flushed after, as a save does it.
+void writeRawFlushed(const std::string& path, std::string_view bytes) {
+  const std::string temporary = path + ".tmp";
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) std::abort();
+  writeAll(fd, bytes);
+  if (::fsync(fd) != 0 || ::close(fd) != 0) std::abort();
+  if (::rename(temporary.c_str(), path.c_str()) != 0) std::abort();
+  int dir = ::open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir < 0 || ::fsync(dir) != 0) std::abort();
+  ::close(dir);
+}
+
+// The floor of a load: the whole file read into memory. The buffer is kept
+// from one read to the next, so the floor pays no page faults for it.
+class RawFile {
+ public:
+  std::string_view view() const { return {bytes_.data(), size_}; }
+
+  void read(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) std::abort();
+    const auto capacity = static_cast<std::size_t>(st.st_size) + 1;
+    if (bytes_.size() < capacity) bytes_.resize(capacity + capacity / 8);
+    size_ = 0;
+    for (;;) {
+      ssize_t n = ::read(fd, bytes_.data() + size_, bytes_.size() - size_);
+      if (n < 0) std::abort();
+      if (n == 0) break;
+      size_ += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  }
+
+ private:
+  std::vector<char> bytes_;
+  std::size_t size_ = 0;
+};
+
+// A Base folder with `keyLines` key lines in Words.Dat and 100,000 lines in
+// W1.Dat and W2.Dat, all RTF as the system writes them. Line 0 of W2.Dat and of
+// Povtor.Dat is the lower-case text of the key line in the middle of Words.Dat,
+// so a reply drawn from there is the key that the next command attaches to;
+// line 1 of both is a phrase that is no key.
+class BaseFolder {
+ public:
+  explicit BaseFolder(std::size_t keyLines) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "say-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder_ = pattern;
+    std::filesystem::create_directory(folder_ / "Base");
+
+    std::vector<std::string> words = makeWordsLines(keyLines);
+    const std::string& middle = words[1 + keyLines / 2];
+    key_ = middle.substr(0, middle.find('^', 1));
+    std::string phrase = key_;
+    for (char& c : phrase) {
+      auto b = static_cast<unsigned char>(c);
+      if (b >= 0xC0 && b < 0xE0) c = static_cast<char>(b + 0x20);
+      if (b == 0xA8) c = static_cast<char>(0xB8);
+    }
+    if (upperFold(phrase) != key_) std::abort();
+    std::vector<std::string> w2 = makePhraseLines(kMemoryLines, 3);
+    w2[0] = phrase;
+    write("Words.Dat", words);
+    write("W1.Dat", makePhraseLines(kMemoryLines, 2));
+    write("W2.Dat", w2);
+    write("Povtor.Dat", {phrase, w2[1]});
+    write("X.Dat", {"x"});
+    write("Pause.Dat", {"p"});
+  }
+  ~BaseFolder() { std::filesystem::remove_all(folder_); }
+
+  // Makes the folder the current directory.
+  void enter() const { std::filesystem::current_path(folder_); }
+
+  // The key of the middle key line, to which every command attaches its reply.
+  const std::string& key() const { return key_; }
+
+ private:
+  void write(const std::string& file, const std::vector<std::string>& lines) {
+    writeRaw((folder_ / "Base" / file).string(), writeRtfLines(lines));
+  }
+
+  std::filesystem::path folder_;
+  std::string key_;
+};
+
+BaseFolder& folderFor(std::size_t keyLines) {
+  static std::map<std::size_t, std::unique_ptr<BaseFolder>> folders;
+  static std::filesystem::path start = std::filesystem::current_path();
+  std::filesystem::current_path(start);
+  auto& folder = folders[keyLines];
+  if (!folder) folder = std::make_unique<BaseFolder>(keyLines);
+  folder->enter();
+  return *folder;
+}
+
+// A new input for every command: Latin text holds no key and no rude word.
+std::string newInput() {
+  static std::size_t counter = 0;
+  return "new phrase " + std::to_string(++counter);
+}
+
+// Gives `engine` a previous reply: the picked line of Povtor.Dat.
+void prime(ReplyEngine& engine, PlainInput& input, PlainTranscript& transcript) {
+  transcript.append("Prime.", Speaker::kUser);
+  transcript.append("-", Speaker::kSystem);
+  input.set("prime");  // a repeat
+  engine.say();
+}
+
+// Reading Words.Dat and W2.Dat once, raw, and writing each once, raw and
+// flushed as a save flushes, at their sizes on disk now.
+void ioFloor() {
+  static RawFile words;
+  static RawFile w2;
+  words.read("Base/Words.Dat");
+  w2.read("Base/W2.Dat");
+  writeRawFlushed("Base/FloorW2.Dat", w2.view());
+  writeRawFlushed("Base/FloorWords.Dat", words.view());
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Each iteration times the I/O floor and then one say command, so that both
+// see the same load of a shared machine; the time reported is the command's.
+// Counters: the medians of both, in milliseconds, and the ratio of the medians.
+// With `attach` every reply is the middle key's phrase, so every command also
+// attaches its phrase (two saves of Words.Dat); without, it adds its key only.
+void BM_Say(benchmark::State& state, bool cold, bool attach) {
+  using Clock = std::chrono::steady_clock;
+  const BaseFolder& folder = folderFor(static_cast<std::size_t>(state.range(0)));
+  PlainInput input;
+  PlainTranscript transcript;
+  FixedLine random(attach ? 0 : 1);
+  std::unique_ptr<ReplyEngine> engine;
+  auto startEngine = [&] {
+    transcript.clear();
+    engine = std::make_unique<ReplyEngine>(input, transcript, random);
+    prime(*engine, input, transcript);
+  };
+  startEngine();
+  std::vector<double> sayMs;
+  std::vector<double> floorMs;
+  std::string lastInput;
+  for (auto _ : state) {
+    const Clock::time_point floorStart = Clock::now();
+    ioFloor();
+    const Clock::time_point floorEnd = Clock::now();
+    if (cold) startEngine();
+    lastInput = newInput();
+    input.set(lastInput);
+    const Clock::time_point sayStart = Clock::now();
+    engine->say();
+    const Clock::time_point sayEnd = Clock::now();
+    if (!input.text().empty()) state.SkipWithError("a command did not complete");
+    const std::chrono::duration<double, std::milli> say = sayEnd - sayStart;
+    const std::chrono::duration<double, std::milli> floor = floorEnd - floorStart;
+    state.SetIterationTime(say.count() / 1000);
+    sayMs.push_back(say.count());
+    floorMs.push_back(floor.count());
+  }
+  // The last command's key line, or the key line that it extended, is last.
+  const std::vector<std::string> words = loadBaseFile(kWordsDat);
+  const std::string lastPhrase = transcript.line(transcript.count() - 2);
+  const bool learned = attach ? words.back().starts_with(folder.key() + "^") &&
+                                    words.back().ends_with(lastPhrase + ";")
+                              : words.back() == upperFold(lastInput) + "^";
+  if (!learned) state.SkipWithError("the command did not learn as expected");
+  state.counters["say_median_ms"] = median(sayMs);
+  state.counters["floor_median_ms"] = median(floorMs);
+  state.counters["ratio"] = median(sayMs) / median(floorMs);
+}
+
+// The keyword stage on a Words.Dat that is already loaded and unchanged: the
+// scan of every key line against a phrase that holds none of the keys.
+void BM_KeywordScan(benchmark::State& state) {
+  folderFor(static_cast<std::size_t>(state.range(0)));
+  SayValues values;
+  // Russian words of the keys, but no digits: every key ends in its number.
+  // «привет как дела сегодня погода»
+  values.PhraseKey = upperFold(
+      "\xEF\xF0\xE8\xE2\xE5\xF2 \xEA\xE0\xEA \xE4\xE5\xEB\xE0 "
+      "\xF1\xE5\xE3\xEE\xE4\xED\xFF \xEF\xEE\xE3\xEE\xE4\xE0");
+  ConversationState conversation;
+  BaseBuffer words;
+  BaseBuffer memory;
+  FixedLine random(0);
+  PlainInput input;
+  StageContext context{values, conversation, words, memory, random, input};
+  words.load(kWordsDat);
+  StageOutcome outcome = StageOutcome::kEndsPipeline;
+  for (auto _ : state) outcome = keywordStage(context);
+  if (outcome != StageOutcome::kPassesOn) state.SkipWithError("a key was found");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void scanSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
+  b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_KeywordScan)->Apply(scanSizes);
+// BM_Say/<engine>/<road>/<key lines>: a warm or cold engine; a command that
+// attaches its phrase to the previous reply's key, or one that adds its key only.
+const bool kSayRegistered = [] {
+  struct Road {
+    const char* name;
+    bool cold;
+    bool attach;
+  };
+  struct Size {
+    int keyLines;
+    int rounds;
+  };
+  for (Road road : {Road{"warm/attach", false, true}, Road{"cold/attach", true, true},
+                    Road{"warm/key_only", false, false}, Road{"cold/key_only", true, false}})
+    for (Size size : {Size{10'000, 31}, Size{100'000, 15}, Size{1'000'000, 7}})
+      benchmark::RegisterBenchmark((std::string("BM_Say/") + road.name).c_str(), BM_Say, road.cold,
+                                   road.attach)
+          ->Arg(size.keyLines)
+          ->Iterations(size.rounds)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace
+}  // namespace sobesednik::bench
+
+BENCHMARK_MAIN();

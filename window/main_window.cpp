@@ -241,10 +241,13 @@ void TForm1::connectSignals() {
   connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
   // The gating follows every change of the input line and every move of the
-  // focus inside the window, instead of polling.
+  // focus inside the window, instead of polling. The menu bar may hold the
+  // focus while it is worked from the keyboard; it gives it back itself.
   connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Timer1Timer);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (now != nullptr && now != Edit1 && now->window() == this) Timer1Timer();
+    if (now != nullptr && now != Edit1 && now->window() == this &&
+        qobject_cast<QMenuBar*>(now) == nullptr)
+      Timer1Timer();
   });
 }
 

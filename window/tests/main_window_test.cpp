@@ -310,6 +310,13 @@ void MainWindowTest::focusReturnsToTheInputLine() {
   QTest::keyClick(Edit1, Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), Edit1);
 
+  // The menu bar, worked from the keyboard, keeps the focus until it is done.
+  QMenuBar* MainMenu1 = m_form->menuBar();
+  MainMenu1->setFocus(Qt::MenuBarFocusReason);
+  QCOMPARE(QApplication::focusWidget(), MainMenu1);
+  m_form->Timer1Timer();
+  QCOMPARE(QApplication::focusWidget(), Edit1);
+
   // The button never takes the focus, and saying leaves it in the line.
   typeText(Edit1, QStringLiteral("привет"));
   QTest::mouseClick(SpeedButton1, Qt::LeftButton);

@@ -456,6 +456,10 @@ class RtfReader {
     bool hasParameter = false;
     bool negative = false;
     long long parameter = 0;
+    if (end_ - p_ == 1 && *p_ == '-') {  // cut off after the sign of its number
+      p_ = end_;
+      return;
+    }
     if (p_ < end_ && *p_ == '-' && end_ - p_ > 1 && p_[1] >= '0' && p_[1] <= '9') {
       negative = true;
       ++p_;

@@ -1,6 +1,7 @@
 #include "base_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +113,50 @@ std::string temporaryNameFor(const std::filesystem::path& target) {
   return (folder / file).string();
 }
 
+// A new temporary file beside `target`, its name in `temporary`. A name that
+// is taken (a save of an earlier process with the same process id was cut
+// off) gives way to the next. -1 and errno on failure.
+int createTemporary(FileIo& io, const std::filesystem::path& target, std::string& temporary) {
+  constexpr int kNamesTried = 100;
+  for (int tried = 1;; ++tried) {
+    temporary = temporaryNameFor(target);
+    int fd = io.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST || tried == kNamesTried) return fd;
+  }
+}
+
+// The process id in the name of a temporary file of a save of `target`
+// (".Words.Dat.<pid>.<n>.tmp"), or 0 when `name` is none.
+pid_t saverOfTemporary(std::string_view name, std::string_view target) {
+  const std::string prefix = "." + std::string(target) + ".";
+  if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
+  name.remove_prefix(prefix.size());
+  name.remove_suffix(4);
+  const std::size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot + 1 == name.size() || dot > 9) return 0;
+  auto digits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(name.substr(0, dot)) || !digits(name.substr(dot + 1))) return 0;
+  return static_cast<pid_t>(std::stol(std::string(name.substr(0, dot))));
+}
+
+// Removes the temporary files that saves of `target` left when their process
+// was killed: those whose process no longer runs. A temporary file of a
+// running process, this one included, may be in use and stays.
+void removeDeadTemporaries(const std::filesystem::path& target) {
+  const std::filesystem::path folder =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  const std::string name = target.filename().string();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const pid_t saver = saverOfTemporary(it->path().filename().string(), name);
+    if (saver > 0 && saver != ::getpid() && ::kill(saver, 0) != 0 && errno == ESRCH)
+      ::unlink(it->path().c_str());
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> decodeBaseFile(std::string_view content) {
@@ -146,8 +191,8 @@ void saveBaseFile(std::string_view name, const std::vector<std::string>& lines, 
       throw BaseFileError(Kind::kCannotCreate, name);
   }
 
-  const std::string temporary = temporaryNameFor(target);
-  FdGuard fd(io, io.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  std::string temporary;
+  FdGuard fd(io, createTemporary(io, target, temporary));
   if (fd.get() < 0) throw BaseFileError(Kind::kCannotCreate, name);
 
   bool written = false;
@@ -175,6 +220,7 @@ void saveBaseFile(std::string_view name, const std::vector<std::string>& lines, 
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  removeDeadTemporaries(target);
 }
 
 }  // namespace sobesednik

@@ -26,6 +26,8 @@ std::vector<std::string> loadBaseFile(std::string_view name, FileIo& io = defaul
 // writable, or the target is read-only (no write permission bit, also for
 // root) or no regular file; kSaveStream when writing, flushing or renaming
 // fails. On any failure the old file is unchanged and no temporary file stays.
+// A save that completes also removes the temporary files that saves of the
+// same file left when their process was killed (the process no longer runs).
 void saveBaseFile(std::string_view name, const std::vector<std::string>& lines,
                   FileIo& io = defaultFileIo());
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -196,6 +197,62 @@ TEST_F(BaseFileTest, ReaderOfTheOldFileSeesItWholeDuringASave) {
   seen.resize(static_cast<std::size_t>(got));
   EXPECT_EQ(seen, old);
   EXPECT_EQ(loadBaseFile(kW2Dat), kLines);
+}
+
+// A process that started with the process id of a killed one finds the
+// temporary names of that process's cut-off saves taken.
+TEST_F(BaseFileTest, SaveGivesWayToATakenTemporaryName) {
+  struct LeftoverIo : FileIo {
+    int leftovers = 3;  // the first names tried are taken by files of an earlier process
+    std::vector<std::string> taken;
+    int open(const std::string& path, int flags, mode_t mode) override {
+      if ((flags & O_EXCL) && leftovers-- > 0) {
+        writeFile(path, "cut off");
+        taken.push_back(std::filesystem::path(path).filename().string());
+      }
+      return FileIo::open(path, flags, mode);
+    }
+  } io;
+  writeFile("Base/Words.Dat", "old\r\n");
+  saveBaseFile(kWordsDat, kLines, io);
+  EXPECT_EQ(loadBaseFile(kWordsDat), kLines);
+  ASSERT_EQ(io.taken.size(), 3u);
+  std::vector<std::string> expected = io.taken;
+  expected.push_back("Words.Dat");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries("Base"), expected) << "names of this process's id are never removed";
+  for (const std::string& name : io.taken) EXPECT_EQ(readFile("Base/" + name), "cut off") << name;
+}
+
+TEST_F(BaseFileTest, SaveRemovesTheTemporariesOfKilledSavesOfTheSameFile) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  const std::string gone = std::to_string(dead);
+  const std::string running = std::to_string(::getppid());
+  const std::vector<std::string> removed = {".Words.Dat." + gone + ".0.tmp",
+                                            ".Words.Dat." + gone + ".17.tmp"};
+  const std::vector<std::string> kept = {
+      ".Words.Dat." + running + ".3.tmp",  // its process still runs
+      ".W1.Dat." + gone + ".0.tmp",        // another file's
+      ".Words.Dat.backup.tmp",
+      ".Words.Dat." + gone + ".x.tmp",
+      ".Words.Dat." + gone + ".tmp",
+      "Words.Dat." + gone + ".0.tmp",
+      ".Words.Dat." + gone + ".0.tmp.bak",
+      ".words.dat." + gone + ".0.tmp",
+  };
+  writeFile("Base/Words.Dat", "old\r\n");
+  for (const std::string& name : removed) writeFile("Base/" + name, "cut off");
+  for (const std::string& name : kept) writeFile("Base/" + name, "cut off");
+
+  saveBaseFile(kWordsDat, kLines);
+  std::vector<std::string> expected = kept;
+  expected.push_back("Words.Dat");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries("Base"), expected);
+  EXPECT_EQ(loadBaseFile(kWordsDat), kLines);
 }
 
 TEST_F(BaseFileTest, NewFileIsCreatedWhereTheFolderExists) {

@@ -1,0 +1,200 @@
+// A disk that fills up while the system learns. On a real file system (a
+// small tmpfs mounted for the test; skipped where mounting is not allowed) and
+// through the FileIo seam (always): a save that runs out of space fails with
+// "Failed to Save Stream", the file it was to replace is byte for byte as it
+// was, no temporary file stays, and the say command ends as a failing command
+// does: what it saved before stays saved, the transcript, the input line and
+// the conversation state are as they were. Once there is room again, the
+// same command completes and nothing is lost.
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "base_file.h"
+#include "base_file_error.h"
+#include "base_names.h"
+#include "reply_engine.h"
+#include "stress_support.h"
+
+namespace sobesednik {
+namespace {
+
+using testing::cp;
+using testing::cpLines;
+using testing::TempFolder;
+
+enum class Disk { kTmpfs, kSeam };
+
+void PrintTo(Disk disk, std::ostream* out) {
+  *out << (disk == Disk::kTmpfs ? "a 256 KB tmpfs" : "the FileIo seam");
+}
+
+// Writes fail with ENOSPC once `room` bytes have been written, as a full disk
+// fails them; a write that would pass the limit writes what fits.
+class FullDiskIo : public FileIo {
+ public:
+  std::size_t room = std::numeric_limits<std::size_t>::max();
+
+  ssize_t write(int fd, const void* buffer, std::size_t size) override {
+    if (room == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    ssize_t done = FileIo::write(fd, buffer, std::min(size, room));
+    if (done > 0) room -= static_cast<std::size_t>(done);
+    return done;
+  }
+};
+
+// Key lines enough for a Words.Dat of about 100 KB, far more than the room
+// that is left; the key of the reply «Как жизнь» comes first.
+std::vector<std::string> bigWords() {
+  std::vector<std::string> lines = {cp("Фразы"), cp("КАК ЖИЗНЬ^")};
+  for (int i = 0; i < 600; ++i)
+    lines.push_back(cp("КЛЮЧ " + std::to_string(i) + " ПРО ДОЛГУЮ ЖИЗНЬ^Ответ на ключ " +
+                       std::to_string(i) + ".;"));
+  return lines;
+}
+
+class FullDiskTest : public ::testing::TestWithParam<Disk> {
+ protected:
+  static constexpr std::size_t kRoomLeft = 16 * 1024;
+
+  void SetUp() override {
+    if (GetParam() == Disk::kTmpfs) {
+      std::filesystem::remove(folder_.base());
+      std::filesystem::create_directory(folder_.base());
+      if (::mount("tmpfs", folder_.base().c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a 256 KB tmpfs here (" << std::strerror(errno)
+                     << "); the full disk is shown through the FileIo seam only";
+      mounted_ = true;
+    }
+    folder_.writeRtf("Words.Dat", bigWords());
+    folder_.writePlain("W1.Dat", cpLines({"Отлично."}));
+    folder_.writePlain("W2.Dat", cpLines({"Как жизнь"}));
+    folder_.writePlain("Povtor.Dat", cpLines({"Ты повторяешься."}));
+    folder_.writePlain("X.Dat", cpLines({"Не груби."}));
+    folder_.writePlain("Pause.Dat", cpLines({"Скучно."}));
+  }
+
+  void TearDown() override {
+    if (mounted_) ::umount2(folder_.base().c_str(), MNT_DETACH);
+  }
+
+  // Leaves `room` bytes free: on the tmpfs a filler file takes the rest.
+  void fillDisk(std::size_t room) {
+    if (GetParam() == Disk::kSeam) {
+      io_.room = room;
+      return;
+    }
+    const std::filesystem::path filler = folder_.file("filler");
+    {
+      std::ofstream out(filler, std::ios::binary);
+      const std::string block(4096, 'x');
+      while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+      }
+    }
+    std::filesystem::resize_file(filler, std::filesystem::file_size(filler) - room);
+    fillers_.push_back("filler");
+  }
+
+  void makeRoom() {
+    io_.room = std::numeric_limits<std::size_t>::max();
+    for (const std::string& name : fillers_) std::filesystem::remove(folder_.file(name));
+    fillers_.clear();
+  }
+
+  // The entries of Base but the filler.
+  std::vector<std::string> baseEntries() const {
+    std::vector<std::string> names = testing::entries(folder_.base());
+    std::erase(names, "filler");
+    return names;
+  }
+
+  TempFolder folder_{true};
+  FullDiskIo io_;
+  bool mounted_ = false;
+  std::vector<std::string> fillers_;
+};
+
+TEST_P(FullDiskTest, SaveThatRunsOutOfSpaceKeepsTheOldFile) {
+  const std::string old = folder_.read("Words.Dat");
+  std::vector<std::string> lines = decodeBaseFile(old);
+  lines.push_back(cp("НОВЫЙ КЛЮЧ^"));
+  for (std::size_t room : {std::size_t{0}, std::size_t{4096}, kRoomLeft}) {
+    fillDisk(room);
+    try {
+      saveBaseFile(kWordsDat, lines, io_);
+      ADD_FAILURE() << "room " << room << ": the save did not fail";
+    } catch (const BaseFileError& e) {
+      EXPECT_EQ(e.kind(), BaseFileError::Kind::kSaveStream) << "room " << room;
+      EXPECT_STREQ(e.what(), "Failed to Save Stream") << "room " << room;
+    }
+    EXPECT_EQ(folder_.read("Words.Dat"), old) << "room " << room;
+    EXPECT_EQ(baseEntries(), testing::kBaseFiles) << "room " << room;
+    makeRoom();
+  }
+  saveBaseFile(kWordsDat, lines, io_);
+  EXPECT_EQ(loadBaseFile(kWordsDat), lines);
+}
+
+TEST_P(FullDiskTest, SayCommandOnAFullDiskFailsAndCompletesOnceThereIsRoom) {
+  testing::FakeInputLine input;
+  testing::FakeTranscript transcript;
+  testing::FixedDraw random(59);  // the last line of every file; an idle threshold of 60
+  ReplyEngine engine(input, transcript, random, io_);
+
+  input.set(cp("здравствуй"));
+  engine.say();  // the first command files and learns nothing: «Как жизнь.»
+  ASSERT_EQ(transcript.count(), 2u);
+  engine.idleTick();
+  engine.idleTick();
+  const std::string words = folder_.read("Words.Dat");
+  const auto transcriptBefore = transcript.lines;
+
+  // Room for filing the input in W2.Dat, not for a new Words.Dat.
+  fillDisk(kRoomLeft);
+  input.set(cp("пока"));
+  try {
+    engine.say();
+    FAIL() << "the say command did not fail";
+  } catch (const BaseFileError& e) {
+    EXPECT_STREQ(e.what(), "Failed to Save Stream");
+  }
+  EXPECT_EQ(folder_.read("Words.Dat"), words) << "the key was not to be saved in part";
+  EXPECT_EQ(loadBaseFile(kW2Dat), cpLines({"Как жизнь", "пока"})) << "filed before the failure";
+  EXPECT_EQ(baseEntries(), testing::kBaseFiles);
+  EXPECT_EQ(transcript.lines, transcriptBefore);
+  EXPECT_EQ(input.text(), cp("пока"));
+  EXPECT_EQ(engine.state().PrevReply, cp("Как жизнь"));
+  EXPECT_EQ(engine.state().PrevReplyKey, cp("КАК ЖИЗНЬ"));
+  EXPECT_EQ(engine.state().IdleCount, 2);
+
+  // Pressing the button again with room on the disk repeats the whole
+  // command: it files the input once more, adds the key and attaches the
+  // phrase to the key of «Как жизнь», which moves to the end.
+  makeRoom();
+  engine.say();
+  ASSERT_EQ(transcript.count(), 4u);
+  EXPECT_EQ(transcript.line(2), cp("Пока."));
+  EXPECT_EQ(loadBaseFile(kW2Dat), cpLines({"Как жизнь", "пока", "пока"}));
+  std::vector<std::string> expected = decodeBaseFile(words);
+  expected.erase(expected.begin() + 1);
+  expected.push_back(cp("ПОКА^"));
+  expected.push_back(cp("КАК ЖИЗНЬ^Пока.;"));
+  EXPECT_EQ(loadBaseFile(kWordsDat), expected);
+  EXPECT_EQ(baseEntries(), testing::kBaseFiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskTest, ::testing::Values(Disk::kTmpfs, Disk::kSeam),
+                         [](const ::testing::TestParamInfo<Disk>& info) {
+                           return info.param == Disk::kTmpfs ? "Tmpfs" : "Seam";
+                         });
+
+}  // namespace
+}  // namespace sobesednik

@@ -127,6 +127,12 @@ std::optional<std::string> utf8ToCp1251(std::string_view utf8) {
   return out;
 }
 
+bool isValidUtf8(std::string_view text) {
+  Iconv cd("UTF-32LE", "UTF-8");
+  std::string out;
+  return cd.convert(text, out);
+}
+
 std::optional<std::string> firstCharacterNotInCp1251(std::string_view utf8) {
   Iconv cd("CP1251", "UTF-8");
   std::string out;

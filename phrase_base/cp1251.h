@@ -28,6 +28,9 @@ std::string cp1251ToUtf8(std::string_view bytes);
 // or holds a character that Windows-1251 does not hold. Nothing is replaced.
 std::optional<std::string> utf8ToCp1251(std::string_view utf8);
 
+// True when `text` is valid UTF-8.
+bool isValidUtf8(std::string_view text);
+
 // The first character of `utf8` that Windows-1251 cannot hold, as UTF-8, or
 // nullopt when the whole text converts. An invalid byte sequence is returned
 // as the offending bytes.

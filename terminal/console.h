@@ -38,17 +38,6 @@ class ConsoleTranscript : public Transcript {
   std::vector<std::string> lines_;
 };
 
-// The input line of the terminal: the text of the line being said.
-class ConsoleInputLine : public InputLine {
- public:
-  std::string text() const override { return text_; }
-  void clear() override { text_.clear(); }
-  void set(std::string text) { text_ = std::move(text); }
-
- private:
-  std::string text_;
-};
-
 // Writes `utf8` and a line break to `err`, flushed.
 void writeStatus(std::FILE* err, std::string_view utf8);
 

@@ -15,24 +15,6 @@ namespace {
 constexpr auto kTickInterval = std::chrono::seconds(1);
 constexpr std::string_view kPrompt = "> ";
 
-// True when `text` is valid UTF-8 (the form iconv accepts).
-bool validUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    std::size_t length = b < 0x80         ? 1
-                         : (b >> 5) == 6  ? 2
-                         : (b >> 4) == 14 ? 3
-                         : (b >> 3) == 30 ? 4
-                                          : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    i += length;
-  }
-  return true;
-}
-
 }  // namespace
 
 TerminalSession::TerminalSession(int in, std::FILE* out, std::FILE* err, bool interactive)
@@ -88,7 +70,7 @@ void TerminalSession::handleLine(const std::string& utf8) {
   if (utf8.empty()) return;
   std::optional<std::string> bytes = utf8ToCp1251(utf8);
   if (!bytes) {
-    if (!validUtf8(utf8)) {
+    if (!isValidUtf8(utf8)) {
       writeStatus(err_, "Строка не в кодировке UTF-8: фраза не сказана.");
     } else {
       const std::string character = firstCharacterNotInCp1251(utf8).value_or("?");

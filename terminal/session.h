@@ -13,6 +13,7 @@
 #include "clock_random.h"
 #include "console.h"
 #include "line_reader.h"
+#include "plain_interfaces.h"
 #include "reply_engine.h"
 
 namespace sobesednik {
@@ -42,7 +43,7 @@ class TerminalSession {
   std::FILE* err_;
   bool interactive_;
   LineReader reader_;
-  ConsoleInputLine input_;
+  TextInputLine input_;
   ConsoleTranscript transcript_;
   ClockRandom random_;
   ReplyEngine engine_;

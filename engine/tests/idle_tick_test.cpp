@@ -9,8 +9,6 @@ namespace sobesednik {
 namespace {
 
 using testing::cp;
-using testing::FakeInputLine;
-using testing::FakeTranscript;
 using testing::ScriptedRandom;
 
 TEST(IdleThresholdTest, RedrawsBelowFortyAfterAReseed) {
@@ -42,8 +40,8 @@ class IdleTickTest : public testing::BaseFolderTest {
     }
   }
 
-  FakeInputLine input;
-  FakeTranscript transcript;
+  TextInputLine input;
+  LineTranscript transcript;
   ScriptedRandom random;
   ReplyEngine engine{input, transcript, random};
 };

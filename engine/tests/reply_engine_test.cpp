@@ -11,8 +11,6 @@ namespace {
 
 using testing::cp;
 using testing::cpLines;
-using testing::FakeInputLine;
-using testing::FakeTranscript;
 using testing::ScriptedRandom;
 
 using Line = std::pair<std::string, Speaker>;
@@ -55,8 +53,8 @@ class ReplyEngineTest : public testing::BaseFolderTest {
     }
   }
 
-  FakeInputLine input;
-  FakeTranscript transcript;
+  TextInputLine input;
+  LineTranscript transcript;
   ScriptedRandom random;
   ReplyEngine engine{input, transcript, random};
 };

@@ -37,7 +37,7 @@ class StageTest : public BaseFolderTest {
   BaseBuffer phraseBuffer;
   BaseBuffer memoryBuffer;
   ScriptedRandom random;
-  FakeInputLine input;
+  TextInputLine input;
 };
 
 }  // namespace sobesednik::testing

@@ -1,5 +1,5 @@
-// Plain fakes of the engine's interfaces and a temporary Base folder, shared
-// by the engine's tests.
+// A scripted random source, Windows-1251 literals and a temporary Base
+// folder, shared by the engine's tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interfaces.h"
+#include "plain_interfaces.h"
 
 namespace sobesednik::testing {
 
@@ -20,36 +21,6 @@ std::string cp(std::string_view utf8);
 
 // The same lines, each converted by cp().
 std::vector<std::string> cpLines(const std::vector<std::string>& utf8Lines);
-
-class FakeInputLine : public InputLine {
- public:
-  explicit FakeInputLine(std::string text = {}) : text_(std::move(text)) {}
-  std::string text() const override {
-    ++reads;
-    return text_;
-  }
-  void clear() override { text_.clear(); }
-  void set(std::string text) { text_ = std::move(text); }
-
-  mutable int reads = 0;
-
- private:
-  std::string text_;
-};
-
-class FakeTranscript : public Transcript {
- public:
-  void append(std::string_view line, Speaker speaker) override {
-    lines.emplace_back(std::string(line), speaker);
-  }
-  std::size_t count() const override { return lines.size(); }
-  std::string line(std::size_t i) const override {
-    return i < lines.size() ? lines[i].first : std::string();
-  }
-  void clear() override { lines.clear(); }
-
-  std::vector<std::pair<std::string, Speaker>> lines;
-};
 
 // Hands out the draws it was given, in order, and records every request, so a
 // test states exactly which pick the engine makes and over how many lines.

@@ -62,7 +62,11 @@ TEST(Cp1251, RefusesWhatItCannotHoldInsteadOfReplacingIt) {
   for (const auto& c : cases) {
     EXPECT_FALSE(utf8ToCp1251(c.utf8).has_value()) << c.name;
     EXPECT_EQ(firstCharacterNotInCp1251(c.utf8), c.offending) << c.name;
+    EXPECT_EQ(isValidUtf8(c.utf8), isValidUtf8(c.offending)) << c.name;
   }
+  EXPECT_TRUE(isValidUtf8("Привет, 日本 😀"));
+  EXPECT_FALSE(isValidUtf8("\xC0\x80")) << "overlong form";
+  EXPECT_FALSE(isValidUtf8("\xED\xA0\x80")) << "surrogate";
   EXPECT_FALSE(firstCharacterNotInCp1251("Всё хорошо — «да»").has_value());
 }
 

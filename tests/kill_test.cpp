@@ -37,7 +37,19 @@ using testing::ChildProcess;
 using testing::cp;
 using testing::TempFolder;
 
+// Under AddressSanitizer every start of the program costs several times as
+// much, so the sanitizer run kills half as often; the plain run kills 200 times.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 100;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kKills = 100;
+#else
 constexpr int kKills = 200;
+#endif
+#else
+constexpr int kKills = 200;
+#endif
 constexpr int kInputsPerRun = 4;
 
 // The three files that the say command writes, as lines.
@@ -226,23 +238,32 @@ class KillTest : public ::testing::Test {
 TEST_F(KillTest, EverySavedLineSurvivesSigkillAtAnyMoment) {
   using Clock = std::chrono::steady_clock;
 
-  // A run to the end sets the span of the random kill moments: from the start
-  // of the process to the end of its last command.
-  const Clock::time_point start = Clock::now();
+  // A run to the end sets the kill moments. One kill in eight comes during the
+  // startup: between the start of the process and the output of its first
+  // command, which learns nothing. The others come after that output, while
+  // the commands after it learn.
+  std::chrono::microseconds startup{};
+  std::chrono::microseconds span{};
   {
     const std::vector<std::string> inputs = nextInputs(kInputsPerRun);
+    const Clock::time_point start = Clock::now();
     ChildProcess child = startTerm();
     const pid_t pid = child.pid();
     ASSERT_TRUE(child.write(asUtf8Lines(inputs)));
-    const ChildProcess::Result result = child.finish();
+    std::string out = child.readLines(1);
+    startup = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    out += child.readLines(2 * kInputsPerRun - 1);
+    span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    ChildProcess::Result result = child.finish();
     ASSERT_EQ(result.status, 0) << result.err;
+    result.out = out + result.out;
     checkRun(inputs, result, pid, "run to the end");
     ASSERT_FALSE(HasFatalFailure());
   }
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
 
   std::mt19937 random(20240611);
-  std::uniform_int_distribution<long> moment(0, span.count());
+  std::uniform_int_distribution<long> duringStartup(0, startup.count());
+  std::uniform_int_distribution<long> whileLearning(0, (span - startup).count());
   int partial = 0;
   int leftTemporary = 0;
   int beforeAnyCommand = 0;
@@ -251,11 +272,18 @@ TEST_F(KillTest, EverySavedLineSurvivesSigkillAtAnyMoment) {
     const std::size_t entriesBefore = testing::entries(folder_.base()).size();
     ChildProcess child = startTerm();
     ASSERT_TRUE(child.write(asUtf8Lines(inputs)));
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    std::string shown;
+    if (random() % 8 == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(duringStartup(random)));
+    } else {
+      shown = child.readLines(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(whileLearning(random)));
+    }
     const pid_t pid = child.pid();
     killed_.insert(pid);
-    const ChildProcess::Result result = child.kill();
+    ChildProcess::Result result = child.kill();
     ASSERT_EQ(result.status, 128 + SIGKILL) << "the run ended before its kill: " << result.err;
+    result.out = shown + result.out;
     bool partialCommand = false;
     checkRun(inputs, result, pid, "kill " + std::to_string(kill), &partialCommand);
     if (HasFatalFailure()) return;
@@ -273,9 +301,10 @@ TEST_F(KillTest, EverySavedLineSurvivesSigkillAtAnyMoment) {
   ASSERT_EQ(result.status, 0) << result.err;
   checkRun(inputs, result, pid, "last run");
 
-  std::cout << kKills << " kills at 0 to " << span.count() << " us: " << partial
-            << " amid a command's saves, " << leftTemporary << " left a temporary file, "
-            << beforeAnyCommand << " before the first reply; " << model_.words.size() - 1
+  std::cout << kKills << " kills, in the startup (" << startup.count() << " us) or up to "
+            << (span - startup).count() << " us after the first reply: " << beforeAnyCommand
+            << " before the first reply, " << partial << " amid a command's saves, "
+            << leftTemporary << " left a temporary file; " << model_.words.size() - 1
             << " keys learned\n";
 }
 

@@ -17,6 +17,7 @@
 #include "base_file.h"
 #include "base_file_error.h"
 #include "base_names.h"
+#include "plain_interfaces.h"
 #include "reply_engine.h"
 #include "stress_support.h"
 
@@ -157,8 +158,8 @@ TEST_F(BadBaseFileTest, DamagedFilesOnEveryRoad) {
       testing::writeBytes(folder_.file(road.file), bytes);
       const std::vector<std::string> before = decodeBaseFile(bytes);
 
-      testing::FakeInputLine input;
-      testing::FakeTranscript transcript;
+      TextInputLine input;
+      LineTranscript transcript;
       testing::FixedDraw random(39);  // line 39 or the last; an idle threshold of 40
       ReplyEngine engine(input, transcript, random);
       std::string lastPhrase;
@@ -211,8 +212,8 @@ TEST_F(BadBaseFileTest, LinesOf50Megabytes) {
   folder_.writePlain("Words.Dat", {huge, cp("ПРИВЕТ^Здравствуй!;")});
   testing::writeBytes(folder_.file("W2.Dat"), huge);
 
-  testing::FakeInputLine input;
-  testing::FakeTranscript transcript;
+  TextInputLine input;
+  LineTranscript transcript;
   testing::FixedDraw random(0);
   ReplyEngine engine(input, transcript, random);
   onSmallStack([&] {

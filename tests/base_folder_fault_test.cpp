@@ -18,6 +18,7 @@
 #include "base_file_error.h"
 #include "base_names.h"
 #include "child_process.h"
+#include "plain_interfaces.h"
 #include "reply_engine.h"
 #include "stress_support.h"
 
@@ -177,8 +178,8 @@ class EngineOnBase : public ::testing::Test {
   }
 
   TempFolder folder_{true};
-  testing::FakeInputLine input_;
-  testing::FakeTranscript transcript_;
+  TextInputLine input_;
+  LineTranscript transcript_;
   testing::FixedDraw random_{0};
 };
 

@@ -18,6 +18,7 @@
 #include "base_file.h"
 #include "base_file_error.h"
 #include "base_names.h"
+#include "plain_interfaces.h"
 #include "reply_engine.h"
 #include "stress_support.h"
 
@@ -144,8 +145,8 @@ TEST_P(FullDiskTest, SaveThatRunsOutOfSpaceKeepsTheOldFile) {
 }
 
 TEST_P(FullDiskTest, SayCommandOnAFullDiskFailsAndCompletesOnceThereIsRoom) {
-  testing::FakeInputLine input;
-  testing::FakeTranscript transcript;
+  TextInputLine input;
+  LineTranscript transcript;
   testing::FixedDraw random(59);  // the last line of every file; an idle threshold of 60
   ReplyEngine engine(input, transcript, random, io_);
 

@@ -1,6 +1,6 @@
 // What the crash, fault and bad-input tests share: a temporary folder that
-// holds a Base folder, Windows-1251 literals, file helpers and plain fakes of
-// the engine's interfaces.
+// holds a Base folder, Windows-1251 literals, file helpers and a random source
+// whose draws are certain.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -102,30 +102,6 @@ class TempFolder {
  private:
   std::filesystem::path path_;
   std::filesystem::path previous_;
-};
-
-class FakeInputLine : public InputLine {
- public:
-  std::string text() const override { return text_; }
-  void clear() override { text_.clear(); }
-  void set(std::string text) { text_ = std::move(text); }
-
- private:
-  std::string text_;
-};
-
-class FakeTranscript : public Transcript {
- public:
-  void append(std::string_view line, Speaker speaker) override {
-    lines.emplace_back(std::string(line), speaker);
-  }
-  std::size_t count() const override { return lines.size(); }
-  std::string line(std::size_t i) const override {
-    return i < lines.size() ? lines[i].first : std::string();
-  }
-  void clear() override { lines.clear(); }
-
-  std::vector<std::pair<std::string, Speaker>> lines;
 };
 
 // Every draw is the same line (the last one when there are fewer), so the

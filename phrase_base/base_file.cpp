@@ -105,12 +105,25 @@ std::filesystem::path saveTarget(std::string_view name) {
   return path;
 }
 
+// Temporary files of a save of the file `name` are named
+// ".<name>.<process id>.<number>.tmp"; this is their name up to the process id.
+std::string temporaryPrefix(std::string_view name) {
+  std::string prefix;
+  prefix.reserve(name.size() + 2);
+  prefix += '.';
+  prefix += name;
+  prefix += '.';
+  return prefix;
+}
+
 std::string temporaryNameFor(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  std::filesystem::path folder = target.parent_path();
-  std::string file = "." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                     std::to_string(counter++) + ".tmp";
-  return (folder / file).string();
+  std::string file = temporaryPrefix(target.filename().string());
+  file += std::to_string(::getpid());
+  file += '.';
+  file += std::to_string(counter++);
+  file += ".tmp";
+  return (target.parent_path() / file).string();
 }
 
 // A new temporary file beside `target`, its name in `temporary`. A name that
@@ -128,7 +141,7 @@ int createTemporary(FileIo& io, const std::filesystem::path& target, std::string
 // The process id in the name of a temporary file of a save of `target`
 // (".Words.Dat.<pid>.<n>.tmp"), or 0 when `name` is none.
 pid_t saverOfTemporary(std::string_view name, std::string_view target) {
-  const std::string prefix = "." + std::string(target) + ".";
+  const std::string prefix = temporaryPrefix(target);
   if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
   name.remove_prefix(prefix.size());
   name.remove_suffix(4);

@@ -12,7 +12,8 @@
 //   "\uN" is copied character by character, one after an empty group by the
 //   fast loop for runs of text and "\'hh" escapes; "\u65?" + body and
 //   "\u65{}" + body must give the same lines;
-// - cut documents: cut before a brace or backslash, a document gives the
+// - cut documents: cut anywhere but in the name or number of a control word
+//   (before a byte other than a letter, digit or "-"), a document gives the
 //   lines of the whole one up to the cut, the last of them possibly shorter.
 #include <cstddef>
 #include <cstdint>
@@ -62,14 +63,22 @@ void checkHotPathAgainstSlowPath(std::string_view header, std::string_view body)
                    "hot path (after \"\\u65{}\") against slow path (after \"\\u65?\")");
 }
 
-// Cuts `rtf` before up to four braces and backslashes spread over it.
+// Whether a document may be cut before `c` without cutting a control word's
+// name or number short, which would change what the word means.
+bool cutsNoWord(char c) {
+  return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-');
+}
+
+// Cuts `rtf` at up to eight places spread over it.
 void checkCutDocuments(std::string_view rtf, const Lines& whole) {
-  std::size_t cuts[4];
+  constexpr std::size_t kCuts = 8;
+  std::size_t cuts[kCuts];
   std::size_t found = 0;
-  const std::size_t step = rtf.size() / 4 + 1;
-  for (std::size_t from = 0; from < rtf.size() && found < 4; from += step) {
-    std::size_t at = rtf.find_first_of("{}\\", from);
-    if (at == std::string_view::npos) break;
+  const std::size_t step = rtf.size() / kCuts + 1;
+  for (std::size_t from = 0; from < rtf.size() && found < kCuts; from += step) {
+    std::size_t at = from;
+    while (at < rtf.size() && !cutsNoWord(rtf[at])) ++at;
+    if (at == rtf.size()) break;
     if (found == 0 || cuts[found - 1] != at) cuts[found++] = at;
   }
   for (std::size_t i = 0; i < found; ++i) {

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -46,6 +48,29 @@ class FdGuard {
   int fd_;
 };
 
+struct FreeBytes {
+  void operator()(char* bytes) const { std::free(bytes); }
+};
+using Bytes = std::unique_ptr<char[], FreeBytes>;
+
+// Uninitialized memory for `size` bytes of a file. A buffer of megabytes is
+// asked for in huge pages where the system offers them on request, so that
+// reading a file of hundreds of megabytes does not fault in each of its 4 KB
+// pages on its own. Throws std::bad_alloc.
+Bytes allocateBytes(std::size_t size) {
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  if (size < kHugePage) {
+    Bytes bytes(static_cast<char*>(std::malloc(size)));
+    if (!bytes) throw std::bad_alloc();
+    return bytes;
+  }
+  const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+  Bytes bytes(static_cast<char*>(std::aligned_alloc(kHugePage, rounded)));
+  if (!bytes) throw std::bad_alloc();
+  ::madvise(bytes.get(), rounded, MADV_HUGEPAGE);  // only advice: failure changes nothing
+  return bytes;
+}
+
 // The whole content of an open file, read without first zero-filling the
 // buffer, since Base files can be hundreds of megabytes.
 class FileBytes {
@@ -58,11 +83,11 @@ class FileBytes {
     FileBytes bytes;
     try {
       std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
-      bytes.data_.reset(new char[capacity]);
+      bytes.data_ = allocateBytes(capacity);
       for (;;) {
         if (bytes.size_ == capacity) {
           capacity *= 2;
-          std::unique_ptr<char[]> larger(new char[capacity]);
+          Bytes larger = allocateBytes(capacity);
           std::copy_n(bytes.data_.get(), bytes.size_, larger.get());
           bytes.data_ = std::move(larger);
         }
@@ -79,7 +104,7 @@ class FileBytes {
   }
 
  private:
-  std::unique_ptr<char[]> data_;
+  Bytes data_;
   std::size_t size_ = 0;
 };
 

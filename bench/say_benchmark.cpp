@@ -296,12 +296,54 @@ void BM_KeywordScan(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The startup load: a new engine loads Words.Dat into its phrase buffer, as
+// the window's creation and the terminal's start do. Each iteration times the
+// floor (reading the file once, raw) and then the load; the counters give the
+// medians and their ratio.
+void BM_StartupLoad(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto keyLines = static_cast<std::size_t>(state.range(0));
+  folderFor(keyLines);
+  PlainInput input;
+  PlainTranscript transcript;
+  FixedLine random(0);
+  RawFile raw;
+  std::vector<double> loadMs;
+  std::vector<double> floorMs;
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    const Clock::time_point floorStart = Clock::now();
+    raw.read("Base/Words.Dat");
+    const Clock::time_point floorEnd = Clock::now();
+    ReplyEngine engine(input, transcript, random);
+    const Clock::time_point loadStart = Clock::now();
+    lines = engine.loadPhraseBuffer(kWordsDat);
+    const Clock::time_point loadEnd = Clock::now();
+    const std::chrono::duration<double, std::milli> load = loadEnd - loadStart;
+    const std::chrono::duration<double, std::milli> floor = floorEnd - floorStart;
+    state.SetIterationTime(load.count() / 1000);
+    loadMs.push_back(load.count());
+    floorMs.push_back(floor.count());
+  }
+  if (lines != keyLines + 1) state.SkipWithError("the load did not give every line");
+  state.counters["load_median_ms"] = median(loadMs);
+  state.counters["floor_median_ms"] = median(floorMs);
+  state.counters["ratio"] = median(loadMs) / median(floorMs);
+}
+
 void scanSizes(benchmark::internal::Benchmark* b) {
   b->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
   b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(BM_KeywordScan)->Apply(scanSizes);
+BENCHMARK(BM_StartupLoad)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // BM_Say/<engine>/<road>/<key lines>: a warm or cold engine; a command that
 // attaches its phrase to the previous reply's key, or one that adds its key only.
 const bool kSayRegistered = [] {

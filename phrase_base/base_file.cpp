@@ -48,15 +48,24 @@ class FdGuard {
   int fd_;
 };
 
-struct FreeBytes {
-  void operator()(char* bytes) const { std::free(bytes); }
+// Releases memory from allocateBytes().
+struct ReleaseBytes {
+  std::size_t mapped = 0;  // the size of the mapping; 0 for memory from malloc
+  void operator()(char* bytes) const {
+    if (mapped != 0) {
+      ::munmap(bytes, mapped);
+    } else {
+      std::free(bytes);
+    }
+  }
 };
-using Bytes = std::unique_ptr<char[], FreeBytes>;
+using Bytes = std::unique_ptr<char[], ReleaseBytes>;
 
 // Uninitialized memory for `size` bytes of a file. A buffer of megabytes is
-// asked for in huge pages where the system offers them on request, so that
-// reading a file of hundreds of megabytes does not fault in each of its 4 KB
-// pages on its own. Throws std::bad_alloc.
+// mapped on its own and advised for huge pages where the system offers them
+// on request, so that reading a file of hundreds of megabytes does not fault
+// in each of its 4 KB pages on its own; it goes back to the system when it is
+// released. Throws std::bad_alloc.
 Bytes allocateBytes(std::size_t size) {
   constexpr std::size_t kHugePage = std::size_t{2} << 20;
   if (size < kHugePage) {
@@ -64,11 +73,10 @@ Bytes allocateBytes(std::size_t size) {
     if (!bytes) throw std::bad_alloc();
     return bytes;
   }
-  const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-  Bytes bytes(static_cast<char*>(std::aligned_alloc(kHugePage, rounded)));
-  if (!bytes) throw std::bad_alloc();
-  ::madvise(bytes.get(), rounded, MADV_HUGEPAGE);  // only advice: failure changes nothing
-  return bytes;
+  void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  ::madvise(mapped, size, MADV_HUGEPAGE);  // only advice: failure changes nothing
+  return Bytes(static_cast<char*>(mapped), ReleaseBytes{size});
 }
 
 // The whole content of an open file, read without first zero-filling the

@@ -45,14 +45,21 @@ inline void require(bool ok, const std::string& message) {
 }
 
 // Where two lists of lines first differ, for a message; empty when they are
-// equal. Example: {"a","b"} and {"a","c"} -> "line 1: expected \"b\", got \"c\"".
+// equal. Example: {"a","b"} and {"a","c"} ->
+// "line 1 differs from character 0: expected \"b\", got \"c\" (...)".
 inline std::string firstDifference(const Lines& expected, const Lines& got) {
   const std::size_t common = std::min(expected.size(), got.size());
   for (std::size_t i = 0; i < common; ++i) {
-    if (expected[i] != got[i])
-      return "line " + std::to_string(i) + ": expected " + quoted(expected[i]) + ", got " +
-             quoted(got[i]) + " (" + std::to_string(expected.size()) + " lines expected, " +
-             std::to_string(got.size()) + " got)";
+    if (expected[i] != got[i]) {
+      const std::size_t at = static_cast<std::size_t>(
+          std::mismatch(expected[i].begin(), expected[i].end(), got[i].begin(), got[i].end())
+              .first -
+          expected[i].begin());
+      return "line " + std::to_string(i) + " differs from character " + std::to_string(at) +
+             ": expected " + quoted(expected[i]) + ", got " + quoted(got[i]) + " (" +
+             std::to_string(expected.size()) + " lines expected, " + std::to_string(got.size()) +
+             " got)";
+    }
   }
   if (expected.size() != got.size()) {
     const Lines& longer = expected.size() > got.size() ? expected : got;

@@ -273,6 +273,9 @@ TEST(RtfReader, DamagedDocumentsGiveTheirReadableText) {
        "{\\rtf1{\\uc99999999999999\\u1055 abc}def\\par}",
        {"Пdef"}},
       {"\\* in the middle of text", "{\\rtf1 a \\*b\\par c}", {"a b", "c"}},
+      {"\\* after text of its group",
+       "{\\rtf1 {abc\\*\\x d}{\\'cf\\*\\x e}{\\u1055?\\*\\x f}\\par}",
+       {"abcdПeПf"}},
       {"destination word in the middle of text", "{\\rtf1 a\\par\\info b\\par}", {"a", "b"}},
       {"text before the first {", "x{\\rtf1 a\\par}", {"xa"}},
   };

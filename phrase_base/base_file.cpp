@@ -61,14 +61,15 @@ struct ReleaseBytes {
 };
 using Bytes = std::unique_ptr<char[], ReleaseBytes>;
 
-// Uninitialized memory for `size` bytes of a file. A buffer of megabytes is
-// mapped on its own and advised for huge pages where the system offers them
-// on request, so that reading a file of hundreds of megabytes does not fault
-// in each of its 4 KB pages on its own; it goes back to the system when it is
-// released. Throws std::bad_alloc.
+// Uninitialized memory for `size` bytes of a file. Up to tens of megabytes
+// it comes from malloc, which keeps freed buffers for the next load. A larger
+// buffer, which malloc would map afresh for every load anyway, is mapped on
+// its own and advised for huge pages where the system offers them on request,
+// so that reading a file of hundreds of megabytes does not fault in each of
+// its 4 KB pages on its own. Throws std::bad_alloc.
 Bytes allocateBytes(std::size_t size) {
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  if (size < kHugePage) {
+  constexpr std::size_t kMappedFrom = std::size_t{32} << 20;  // glibc's largest mmap threshold
+  if (size < kMappedFrom) {
     Bytes bytes(static_cast<char*>(std::malloc(size)));
     if (!bytes) throw std::bad_alloc();
     return bytes;

@@ -1,5 +1,6 @@
 #include "rtf_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -46,14 +47,18 @@ struct EscapeTable {
 
 class PieceWriter {
  public:
-  explicit PieceWriter(const RtfSink& sink)
-      : sink_(sink), buffer_(new char[kPieceSize + kSlack]), out_(buffer_.get()) {}
+  // `pieceSize` bytes are handed on at a time; a short document fits one piece.
+  PieceWriter(const RtfSink& sink, std::size_t pieceSize)
+      : sink_(sink),
+        pieceSize_(pieceSize),
+        buffer_(new char[pieceSize + kSlack]),
+        out_(buffer_.get()) {}
 
   bool ok() const { return ok_; }
 
   // Makes sure at least kSlack bytes can be written; false once the sink stopped.
   bool room() {
-    if (out_ < buffer_.get() + kPieceSize) return ok_;
+    if (out_ < buffer_.get() + pieceSize_) return ok_;
     return flush();
   }
 
@@ -86,6 +91,7 @@ class PieceWriter {
 
  private:
   const RtfSink& sink_;
+  const std::size_t pieceSize_;
   std::unique_ptr<char[]> buffer_;
   char* out_;
   bool ok_ = true;
@@ -102,7 +108,10 @@ bool writeRtfLines(const std::vector<std::string>& lines, const RtfSink& sink) {
   const EscapeTable& escapes = escapeTable();
   static_assert(kHeader.size() <= kPieceSize && kParagraph.size() <= kSlack &&
                 kFooter.size() <= kSlack);
-  PieceWriter writer(sink);
+  // At most four bytes a character: a piece need never be larger than that.
+  std::size_t bound = kHeader.size() + kFooter.size() + lines.size() * kParagraph.size();
+  for (const std::string& line : lines) bound += 4 * line.size();
+  PieceWriter writer(sink, std::min(bound, kPieceSize));
   writer.put(kHeader);
   for (const std::string& line : lines) {
     writer.putLine(line, escapes);

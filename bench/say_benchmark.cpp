@@ -31,6 +31,7 @@
 #include "base_file.h"
 #include "base_names.h"
 #include "keyword_stage.h"
+#include "plain_interfaces.h"
 #include "reply_engine.h"
 #include "rtf_writer.h"
 #include "russian_text.h"
@@ -40,29 +41,6 @@ namespace sobesednik::bench {
 namespace {
 
 constexpr std::size_t kMemoryLines = 100'000;
-
-class PlainInput : public InputLine {
- public:
-  std::string text() const override { return text_; }
-  void clear() override { text_.clear(); }
-  void set(std::string text) { text_ = std::move(text); }
-
- private:
-  std::string text_;
-};
-
-class PlainTranscript : public Transcript {
- public:
-  void append(std::string_view line, Speaker) override { lines_.emplace_back(line); }
-  std::size_t count() const override { return lines_.size(); }
-  std::string line(std::size_t i) const override {
-    return i < lines_.size() ? lines_[i] : std::string();
-  }
-  void clear() override { lines_.clear(); }
-
- private:
-  std::vector<std::string> lines_;
-};
 
 // Every pick is the same line, so the reply of each command is known.
 class FixedLine : public RandomSource {
@@ -199,7 +177,7 @@ std::string newInput() {
 }
 
 // Gives `engine` a previous reply: the picked line of Povtor.Dat.
-void prime(ReplyEngine& engine, PlainInput& input, PlainTranscript& transcript) {
+void prime(ReplyEngine& engine, TextInputLine& input, LineTranscript& transcript) {
   transcript.append("Prime.", Speaker::kUser);
   transcript.append("-", Speaker::kSystem);
   input.set("prime");  // a repeat
@@ -231,8 +209,8 @@ double median(std::vector<double> values) {
 void BM_Say(benchmark::State& state, bool cold, bool attach) {
   using Clock = std::chrono::steady_clock;
   const BaseFolder& folder = folderFor(static_cast<std::size_t>(state.range(0)));
-  PlainInput input;
-  PlainTranscript transcript;
+  TextInputLine input;
+  LineTranscript transcript;
   FixedLine random(attach ? 0 : 1);
   std::unique_ptr<ReplyEngine> engine;
   auto startEngine = [&] {
@@ -287,7 +265,7 @@ void BM_KeywordScan(benchmark::State& state) {
   BaseBuffer words;
   BaseBuffer memory;
   FixedLine random(0);
-  PlainInput input;
+  TextInputLine input;
   StageContext context{values, conversation, words, memory, random, input};
   words.load(kWordsDat);
   StageOutcome outcome = StageOutcome::kEndsPipeline;
@@ -304,8 +282,8 @@ void BM_StartupLoad(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const auto keyLines = static_cast<std::size_t>(state.range(0));
   folderFor(keyLines);
-  PlainInput input;
-  PlainTranscript transcript;
+  TextInputLine input;
+  LineTranscript transcript;
   FixedLine random(0);
   RawFile raw;
   std::vector<double> loadMs;

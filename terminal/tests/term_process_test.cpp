@@ -1,8 +1,5 @@
 // Runs sobesednik-term as a process in a temporary folder with a Base folder
 // made here, and checks its standard output, standard error and exit status.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,99 +12,12 @@
 #include <vector>
 
 #include "base_file.h"
+#include "child_process.h"
 #include "cp1251.h"
 
 namespace {
 
-// The running program with pipes on its three standard streams.
-class Process {
- public:
-  explicit Process(const std::filesystem::path& folder) {
-    int in[2], out[2], err[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) std::abort();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      ::dup2(err[1], 2);
-      for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-      if (::chdir(folder.c_str()) != 0) ::_exit(127);
-      ::execl(SOBESEDNIK_TERM, SOBESEDNIK_TERM, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
-    in_ = in[1];
-    out_ = out[0];
-    err_ = err[0];
-  }
-  ~Process() {
-    closeInput();
-    if (pid_ > 0) finish();
-    ::close(out_);
-    ::close(err_);
-  }
-
-  void write(const std::string& utf8) {
-    std::size_t done = 0;
-    while (done < utf8.size()) {
-      ssize_t n = ::write(in_, utf8.data() + done, utf8.size() - done);
-      ASSERT_GT(n, 0);
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  void closeInput() {
-    if (in_ >= 0) ::close(in_);
-    in_ = -1;
-  }
-
-  // Reads standard output until it holds `lines` line breaks, with a guard
-  // against a program that never answers.
-  std::string readLines(int lines) {
-    std::string text;
-    while (std::count(text.begin(), text.end(), '\n') < lines) {
-      pollfd request{out_, POLLIN, 0};
-      if (::poll(&request, 1, 20'000) <= 0) break;
-      char buffer[4096];
-      ssize_t n = ::read(out_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return text;
-  }
-
-  // Closes standard input, reads both outputs to their end and waits.
-  struct Result {
-    std::string out;
-    std::string err;
-    int status;
-  };
-  Result finish() {
-    closeInput();
-    Result result{drain(out_), drain(err_), -1};
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
-  }
-
- private:
-  static std::string drain(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-      text.append(buffer, static_cast<std::size_t>(n));
-    return text;
-  }
-
-  pid_t pid_ = -1;
-  int in_ = -1;
-  int out_ = -1;
-  int err_ = -1;
-};
+using sobesednik::testing::ChildProcess;
 
 class TermTest : public ::testing::Test {
  protected:
@@ -146,9 +56,9 @@ class TermTest : public ::testing::Test {
       lines.push_back(sobesednik::cp1251ToUtf8(line));
     return lines;
   }
-  Process::Result run(const std::string& input) {
-    Process process(folder_);
-    process.write(input);
+  ChildProcess::Result run(const std::string& input) {
+    ChildProcess process(SOBESEDNIK_TERM, folder_);
+    EXPECT_TRUE(process.write(input));
     return process.finish();
   }
 
@@ -181,10 +91,10 @@ TEST_F(TermTest, DialogueLearnsAndAnswers) {
 }
 
 TEST_F(TermTest, ConversesLineByLineThroughPipes) {
-  Process process(folder_);
-  process.write("привет\n");
+  ChildProcess process(SOBESEDNIK_TERM, folder_);
+  EXPECT_TRUE(process.write("привет\n"));
   EXPECT_EQ(process.readLines(2), "Привет.\nКак дела?\n");
-  process.write("нормально\n");
+  EXPECT_TRUE(process.write("нормально\n"));
   EXPECT_EQ(process.readLines(2), "Нормально.\nКак дела?\n");
   const auto result = process.finish();
   EXPECT_EQ(result.out, "");

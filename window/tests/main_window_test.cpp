@@ -21,29 +21,19 @@
 
 #include "main_window.h"
 #include "reply_engine.h"
+#include "ui_helpers.h"
 #include "workspace.h"
 
 using sobesednik::testing::Workspace;
+
+using sobesednik::testing::openBoxes;
+using sobesednik::testing::typeText;
 
 namespace {
 
 const QString kLoading = QStringLiteral("Идёт загрузка подождите...");
 const QString kLoaded = QStringLiteral("Загрузка окончена");
 const QString kLearned = QStringLiteral("Загружено фраз выученных программой: ");
-
-void typeText(QWidget* widget, const QString& text) {
-  for (QChar ch : text)
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch),
-                        Qt::NoModifier);
-}
-
-QList<QMessageBox*> openBoxes() {
-  QList<QMessageBox*> boxes;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
-      boxes.append(box);
-  return boxes;
-}
 
 // Dismisses `box` with its OK button, as a user would.
 void dismiss(QMessageBox* box) {

@@ -18,19 +18,15 @@
 #include "error_box.h"
 #include "input_line_edit.h"
 #include "rich_edit_transcript.h"
+#include "ui_helpers.h"
 #include "workspace.h"
 
 using namespace sobesednik;
 
-namespace {
+using sobesednik::testing::openBoxes;
+using sobesednik::testing::typeText;
 
-// Types `text` into `widget` as key events; QTest::keyClicks cannot send
-// Cyrillic in Qt 6.4.
-void typeText(QWidget* widget, const QString& text) {
-  for (QChar ch : text)
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch),
-                        Qt::NoModifier);
-}
+namespace {
 
 std::string bytes(std::string_view utf8) {
   return utf8ToCp1251(utf8).value();
@@ -38,14 +34,6 @@ std::string bytes(std::string_view utf8) {
 
 QColor colourOfBlock(const QTextEdit& view, int block) {
   return view.document()->findBlockByNumber(block).charFormat().foreground().color();
-}
-
-QList<QMessageBox*> openBoxes() {
-  QList<QMessageBox*> boxes;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible())
-      boxes.append(box);
-  return boxes;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base_file.h"
+#include "base_folder.h"
 #include "russian_text.h"
 
 namespace {
@@ -48,19 +48,19 @@ int main(int argc, char* argv[]) {
   }
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder / "Base");
-  std::filesystem::current_path(folder);
+  BaseFolder base(std::filesystem::absolute(folder).string());
   try {
     std::vector<std::string> words = bench::makeWordsLines(keyLines);
     const std::string& middle = words[1 + keyLines / 2];
     std::vector<std::string> w2 = bench::makePhraseLines(memoryLines, 3);
     w2[0] = lowerCase(middle.substr(0, middle.find('^', 1)));
-    saveBaseFile("Base\\Words.Dat", words);
+    base.saveLines("Base\\Words.Dat", words);
     words = {};
-    saveBaseFile("Base\\W1.Dat", bench::makePhraseLines(memoryLines, 2));
-    saveBaseFile("Base\\W2.Dat", w2);
-    saveBaseFile("Base\\Povtor.Dat", bench::makePhraseLines(10, 4));
-    saveBaseFile("Base\\X.Dat", bench::makePhraseLines(10, 5));
-    saveBaseFile("Base\\Pause.Dat", bench::makePhraseLines(10, 6));
+    base.saveLines("Base\\W1.Dat", bench::makePhraseLines(memoryLines, 2));
+    base.saveLines("Base\\W2.Dat", w2);
+    base.saveLines("Base\\Povtor.Dat", bench::makePhraseLines(10, 4));
+    base.saveLines("Base\\X.Dat", bench::makePhraseLines(10, 5));
+    base.saveLines("Base\\Pause.Dat", bench::makePhraseLines(10, 6));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_scale_base: %s\n", e.what());
     return 1;

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "base_file.h"
+#include "base_folder.h"
 #include "rtf_reader.h"
 #include "rtf_writer.h"
 #include "russian_text.h"
@@ -67,18 +67,24 @@ std::size_t readRaw(const std::string& path) {
 
 const std::filesystem::path& workDir() {
   static const std::filesystem::path dir = [] {
-    std::string pattern = (std::filesystem::current_path() / "bench-base-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "bench-base-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::create_directory(std::filesystem::path(pattern) / "Base");
-    std::filesystem::current_path(pattern);
-    std::atexit([] {
-      std::filesystem::path here = std::filesystem::current_path();
-      std::filesystem::current_path(here.parent_path());
-      std::filesystem::remove_all(here);
-    });
     return std::filesystem::path(pattern);
   }();
   return dir;
+}
+
+// The Base folder in the work folder, removed at the end.
+BaseFolder& benchFolder() {
+  static BaseFolder folder(workDir().string());
+  static const bool cleanup = [] {
+    std::atexit([] { std::filesystem::remove_all(workDir()); });
+    return true;
+  }();
+  (void)cleanup;
+  return folder;
 }
 
 const Dataset& dataset(std::size_t keyLines) {
@@ -94,8 +100,8 @@ const Dataset& dataset(std::size_t keyLines) {
     std::string n = std::to_string(keyLines);
     d.plainName = "Base\\Plain" + n + ".Dat";
     d.rtfName = "Base\\Rtf" + n + ".Dat";
-    d.plainPath = "Base/Plain" + n + ".Dat";
-    d.rtfPath = "Base/Rtf" + n + ".Dat";
+    d.plainPath = (workDir() / ("Base/Plain" + n + ".Dat")).string();
+    d.rtfPath = (workDir() / ("Base/Rtf" + n + ".Dat")).string();
     writeRaw(d.plainPath, d.plain, false);
     writeRaw(d.rtfPath, d.rtf, false);
   }
@@ -119,7 +125,7 @@ void BM_RawRead(benchmark::State& state, bool rtf) {
 void BM_LoadPlain(benchmark::State& state) {
   const Dataset& d = dataset(static_cast<std::size_t>(state.range(0)));
   std::vector<std::string> lines;
-  for (auto _ : state) lines = loadBaseFile(d.plainName);
+  for (auto _ : state) lines = benchFolder().loadLines(d.plainName);
   checkLines(state, lines, d);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.plain.size()));
 }
@@ -127,7 +133,7 @@ void BM_LoadPlain(benchmark::State& state) {
 void BM_LoadRtf(benchmark::State& state) {
   const Dataset& d = dataset(static_cast<std::size_t>(state.range(0)));
   std::vector<std::string> lines;
-  for (auto _ : state) lines = loadBaseFile(d.rtfName);
+  for (auto _ : state) lines = benchFolder().loadLines(d.rtfName);
   checkLines(state, lines, d);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.rtf.size()));
 }
@@ -143,14 +149,14 @@ void BM_DecodeRtf(benchmark::State& state) {
 // The floor of a save: the same RTF bytes written and flushed to disk.
 void BM_RawWrite(benchmark::State& state) {
   const Dataset& d = dataset(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) writeRaw("Base/Raw.Dat", d.rtf, true);
+  for (auto _ : state) writeRaw((workDir() / "Base/Raw.Dat").string(), d.rtf, true);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.rtf.size()));
 }
 
 void BM_SaveRtf(benchmark::State& state) {
   const Dataset& d = dataset(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) saveBaseFile("Base\\Saved.Dat", d.lines);
-  checkLines(state, loadBaseFile("Base\\Saved.Dat"), d);
+  for (auto _ : state) benchFolder().saveLines("Base\\Saved.Dat", d.lines);
+  checkLines(state, benchFolder().loadLines("Base\\Saved.Dat"), d);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.rtf.size()));
 }
 

@@ -28,7 +28,7 @@
 #include <memory>
 #include <string>
 
-#include "base_file.h"
+#include "base_folder.h"
 #include "base_names.h"
 #include "keyword_stage.h"
 #include "plain_interfaces.h"
@@ -116,9 +116,9 @@ class RawFile {
 // Povtor.Dat is the lower-case text of the key line in the middle of Words.Dat,
 // so a reply drawn from there is the key that the next command attaches to;
 // line 1 of both is a phrase that is no key.
-class BaseFolder {
+class BenchBase {
  public:
-  explicit BaseFolder(std::size_t keyLines) {
+  explicit BenchBase(std::size_t keyLines) {
     std::string pattern = (std::filesystem::temp_directory_path() / "say-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     folder_ = pattern;
@@ -143,10 +143,12 @@ class BaseFolder {
     write("X.Dat", {"x"});
     write("Pause.Dat", {"p"});
   }
-  ~BaseFolder() { std::filesystem::remove_all(folder_); }
+  ~BenchBase() { std::filesystem::remove_all(folder_); }
 
-  // Makes the folder the current directory.
-  void enter() const { std::filesystem::current_path(folder_); }
+  // The Base folder object of the generated folder.
+  sobesednik::BaseFolder& base() { return base_; }
+  // The path of Base/<file>.
+  std::string path(const std::string& file) const { return (folder_ / "Base" / file).string(); }
 
   // The key of the middle key line, to which every command attaches its reply.
   const std::string& key() const { return key_; }
@@ -157,16 +159,14 @@ class BaseFolder {
   }
 
   std::filesystem::path folder_;
+  sobesednik::BaseFolder base_{folder_.string()};
   std::string key_;
 };
 
-BaseFolder& folderFor(std::size_t keyLines) {
-  static std::map<std::size_t, std::unique_ptr<BaseFolder>> folders;
-  static std::filesystem::path start = std::filesystem::current_path();
-  std::filesystem::current_path(start);
+BenchBase& folderFor(std::size_t keyLines) {
+  static std::map<std::size_t, std::unique_ptr<BenchBase>> folders;
   auto& folder = folders[keyLines];
-  if (!folder) folder = std::make_unique<BaseFolder>(keyLines);
-  folder->enter();
+  if (!folder) folder = std::make_unique<BenchBase>(keyLines);
   return *folder;
 }
 
@@ -186,13 +186,13 @@ void prime(ReplyEngine& engine, TextInputLine& input, LineTranscript& transcript
 
 // Reading Words.Dat and W2.Dat once, raw, and writing each once, raw and
 // flushed as a save flushes, at their sizes on disk now.
-void ioFloor() {
+void ioFloor(const BenchBase& folder) {
   static RawFile words;
   static RawFile w2;
-  words.read("Base/Words.Dat");
-  w2.read("Base/W2.Dat");
-  writeRawFlushed("Base/FloorW2.Dat", w2.view());
-  writeRawFlushed("Base/FloorWords.Dat", words.view());
+  words.read(folder.path("Words.Dat"));
+  w2.read(folder.path("W2.Dat"));
+  writeRawFlushed(folder.path("FloorW2.Dat"), w2.view());
+  writeRawFlushed(folder.path("FloorWords.Dat"), words.view());
 }
 
 double median(std::vector<double> values) {
@@ -208,14 +208,14 @@ double median(std::vector<double> values) {
 // attaches its phrase (two saves of Words.Dat); without, it adds its key only.
 void BM_Say(benchmark::State& state, bool cold, bool attach) {
   using Clock = std::chrono::steady_clock;
-  const BaseFolder& folder = folderFor(static_cast<std::size_t>(state.range(0)));
+  BenchBase& folder = folderFor(static_cast<std::size_t>(state.range(0)));
   TextInputLine input;
   LineTranscript transcript;
   FixedLine random(attach ? 0 : 1);
   std::unique_ptr<ReplyEngine> engine;
   auto startEngine = [&] {
     transcript.clear();
-    engine = std::make_unique<ReplyEngine>(input, transcript, random);
+    engine = std::make_unique<ReplyEngine>(folder.base(), input, transcript, random);
     prime(*engine, input, transcript);
   };
   startEngine();
@@ -224,7 +224,7 @@ void BM_Say(benchmark::State& state, bool cold, bool attach) {
   std::string lastInput;
   for (auto _ : state) {
     const Clock::time_point floorStart = Clock::now();
-    ioFloor();
+    ioFloor(folder);
     const Clock::time_point floorEnd = Clock::now();
     if (cold) startEngine();
     lastInput = newInput();
@@ -240,7 +240,7 @@ void BM_Say(benchmark::State& state, bool cold, bool attach) {
     floorMs.push_back(floor.count());
   }
   // The last command's key line, or the key line that it extended, is last.
-  const std::vector<std::string> words = loadBaseFile(kWordsDat);
+  const std::vector<std::string> words = folder.base().loadLines(kWordsDat);
   const std::string lastPhrase = transcript.line(transcript.count() - 2);
   const bool learned = attach ? words.back().starts_with(folder.key() + "^") &&
                                     words.back().ends_with(lastPhrase + ";")
@@ -254,7 +254,7 @@ void BM_Say(benchmark::State& state, bool cold, bool attach) {
 // The keyword stage on a Words.Dat that is already loaded and unchanged: the
 // scan of every key line against a phrase that holds none of the keys.
 void BM_KeywordScan(benchmark::State& state) {
-  folderFor(static_cast<std::size_t>(state.range(0)));
+  BenchBase& folder = folderFor(static_cast<std::size_t>(state.range(0)));
   SayValues values;
   // Russian words of the keys, but no digits: every key ends in its number.
   // «привет как дела сегодня погода»
@@ -262,12 +262,11 @@ void BM_KeywordScan(benchmark::State& state) {
       "\xEF\xF0\xE8\xE2\xE5\xF2 \xEA\xE0\xEA \xE4\xE5\xEB\xE0 "
       "\xF1\xE5\xE3\xEE\xE4\xED\xFF \xEF\xEE\xE3\xEE\xE4\xE0");
   ConversationState conversation;
-  BaseBuffer words;
-  BaseBuffer memory;
+  LineList words;
+  LineList memory;
   FixedLine random(0);
-  TextInputLine input;
-  StageContext context{values, conversation, words, memory, random, input};
-  words.load(kWordsDat);
+  StageContext context{values, conversation, folder.base(), words, memory, random};
+  folder.base().load(kWordsDat, words);
   StageOutcome outcome = StageOutcome::kEndsPipeline;
   for (auto _ : state) outcome = keywordStage(context);
   if (outcome != StageOutcome::kPassesOn) state.SkipWithError("a key was found");
@@ -281,7 +280,7 @@ void BM_KeywordScan(benchmark::State& state) {
 void BM_StartupLoad(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const auto keyLines = static_cast<std::size_t>(state.range(0));
-  folderFor(keyLines);
+  BenchBase& folder = folderFor(keyLines);
   TextInputLine input;
   LineTranscript transcript;
   FixedLine random(0);
@@ -291,11 +290,11 @@ void BM_StartupLoad(benchmark::State& state) {
   std::size_t lines = 0;
   for (auto _ : state) {
     const Clock::time_point floorStart = Clock::now();
-    raw.read("Base/Words.Dat");
+    raw.read(folder.path("Words.Dat"));
     const Clock::time_point floorEnd = Clock::now();
-    ReplyEngine engine(input, transcript, random);
+    ReplyEngine engine(folder.base(), input, transcript, random);
     const Clock::time_point loadStart = Clock::now();
-    lines = engine.loadPhraseBuffer(kWordsDat);
+    lines = static_cast<std::size_t>(engine.startupLoad() + 1);
     const Clock::time_point loadEnd = Clock::now();
     const std::chrono::duration<double, std::milli> load = loadEnd - loadStart;
     const std::chrono::duration<double, std::milli> floor = floorEnd - floorStart;

@@ -20,10 +20,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "base_folder.h"
 #include "main_window.h"
 
 namespace {
@@ -56,7 +58,9 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("sobesednik"));
   const Clock::time_point appMade = Clock::now();
-  TForm1 form;
+  std::error_code error;
+  sobesednik::BaseFolder folder(std::filesystem::current_path(error).string());
+  TForm1 form(folder);
   form.show();
   const Clock::time_point built = Clock::now();
 

@@ -14,8 +14,8 @@ int drawIdleThreshold(RandomSource& random) {
   return threshold;
 }
 
-std::string pickIdleRemark(BaseBuffer& phraseBuffer, RandomSource& random) {
-  phraseBuffer.load(kPauseDat);
+std::string pickIdleRemark(BaseFolder& folder, LineList& phraseBuffer, RandomSource& random) {
+  folder.load(kPauseDat, phraseBuffer);
   return randomLine(phraseBuffer, random);
 }
 

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "base_buffer.h"
+#include "base_folder.h"
+#include "line_list.h"
 #include "interfaces.h"
 
 namespace sobesednik {
@@ -16,8 +17,9 @@ inline constexpr int kIdleThresholdMax = 60;
 // equally likely when every reseed gives an independent draw.
 int drawIdleThreshold(RandomSource& random);
 
-// Loads Pause.Dat into `phraseBuffer` and returns a random line of it (the
-// empty text when it has none). Throws BaseFileError when it cannot be opened.
-std::string pickIdleRemark(BaseBuffer& phraseBuffer, RandomSource& random);
+// Loads Pause.Dat from `folder` into `phraseBuffer` and returns a random line
+// of it (the empty text when it has none). Throws BaseFileError when it cannot
+// be opened.
+std::string pickIdleRemark(BaseFolder& folder, LineList& phraseBuffer, RandomSource& random);
 
 }  // namespace sobesednik

@@ -11,8 +11,10 @@ bool hasReplies(std::string_view line) {
   return d != std::string_view::npos && d + 1 < line.size();
 }
 
-std::string_view learningKey(std::string_view line) {
-  return line.substr(0, findKeyDelimiter(line));
+std::optional<std::string_view> learningKey(std::string_view line) {
+  const std::size_t delimiter = findKeyDelimiter(line);
+  if (delimiter == std::string_view::npos) return std::nullopt;
+  return line.substr(0, delimiter);
 }
 
 std::string_view replyAt(std::string_view line, std::size_t delimiter, std::size_t r) {

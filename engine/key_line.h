@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace sobesednik {
@@ -17,9 +18,10 @@ std::size_t findKeyDelimiter(std::string_view line);
 bool hasReplies(std::string_view line);
 
 // The key that the learning stage compares: the text before the key
-// delimiter, or the whole line when it has none.
-// Examples: learningKey("DA^Aga;") == "DA"; learningKey("DA") == "DA".
-std::string_view learningKey(std::string_view line);
+// delimiter; nullopt for a line without one, which has no key and so never
+// matches.
+// Examples: learningKey("DA^Aga;") == "DA"; learningKey("DA") == nullopt.
+std::optional<std::string_view> learningKey(std::string_view line);
 
 // The reply for draw `r` (from 1) of a key line whose delimiter is at
 // `delimiter`. It starts right after the delimiter for r = 1, and right after

@@ -9,8 +9,8 @@
 namespace sobesednik {
 
 StageOutcome keywordStage(StageContext& context) {
-  BaseBuffer& words = context.phraseBuffer;
-  words.load(kWordsDat);
+  LineList& words = context.phraseBuffer;
+  context.folder.load(kWordsDat, words);
   const std::string_view phraseKey = context.values.PhraseKey;
   for (std::size_t i = 1; i < words.count(); ++i) {
     const std::string_view line = words.line(i);

@@ -9,7 +9,7 @@ namespace sobesednik {
 namespace {
 
 // The first line from line 1 on whose key equals `key`.
-std::optional<std::size_t> findKeyLine(const BaseBuffer& words, std::string_view key) {
+std::optional<std::size_t> findKeyLine(const LineList& words, std::string_view key) {
   for (std::size_t i = 1; i < words.count(); ++i)
     if (learningKey(words.line(i)) == key) return i;
   return std::nullopt;
@@ -20,26 +20,27 @@ std::optional<std::size_t> findKeyLine(const BaseBuffer& words, std::string_view
 StageOutcome learningStage(StageContext& context) {
   const std::string& phraseKey = context.values.PhraseKey;
   const std::string& prevReplyKey = context.state.PrevReplyKey;
-  BaseBuffer& words = context.phraseBuffer;
+  BaseFolder& folder = context.folder;
+  LineList& words = context.phraseBuffer;
 
-  words.load(kWordsDat);
+  folder.load(kWordsDat, words);
   if (findKeyLine(words, phraseKey)) return StageOutcome::kEndsPipeline;
 
   words.add(phraseKey + "^");
-  words.save(kWordsDat);
-  words.load(kWordsDat);
+  folder.save(kWordsDat, words);
+  folder.load(kWordsDat, words);
 
   if (prevReplyKey.empty()) return StageOutcome::kEndsPipeline;
   const std::optional<std::size_t> found = findKeyLine(words, prevReplyKey);
   if (!found) return StageOutcome::kEndsPipeline;
 
-  words.load(kWordsDat);
+  folder.load(kWordsDat, words);
   std::string extended = words.line(*found);
   words.remove(*found);
   extended += context.values.Phrase;
   extended += ';';
   words.add(std::move(extended));
-  words.save(kWordsDat);
+  folder.save(kWordsDat, words);
   return StageOutcome::kEndsPipeline;
 }
 

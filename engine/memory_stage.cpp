@@ -7,7 +7,7 @@ namespace sobesednik {
 namespace {
 
 // Duplicate check: line 0 is an ordinary entry for the draw but is skipped here.
-bool holdsFromLineOne(const BaseBuffer& lines, std::string_view phrase) {
+bool holdsFromLineOne(const LineList& lines, std::string_view phrase) {
   for (std::size_t i = 1; i < lines.count(); ++i)
     if (lines.line(i) == phrase) return true;
   return false;
@@ -18,19 +18,20 @@ bool holdsFromLineOne(const BaseBuffer& lines, std::string_view phrase) {
 StageOutcome memoryStage(StageContext& context) {
   const std::string& phrase = context.values.Phrase;
   const std::string& prevReply = context.state.PrevReply;
-  BaseBuffer& memory = context.memoryBuffer;
+  BaseFolder& folder = context.folder;
+  LineList& memory = context.memoryBuffer;
 
   const std::string_view replyFile = phrase.ends_with('?') ? kW1Dat : kW2Dat;
-  memory.load(replyFile);
+  folder.load(replyFile, memory);
   context.state.LastReply = randomLine(memory, context.random);
 
   if (holdsFromLineOne(memory, phrase)) return StageOutcome::kPassesOn;
   if (prevReply.empty()) return StageOutcome::kEndsPipeline;
 
   const std::string_view targetFile = prevReply.find('?') != std::string::npos ? kW1Dat : kW2Dat;
-  memory.load(targetFile);
-  memory.add(context.input.text());
-  memory.save(targetFile);
+  folder.load(targetFile, memory);
+  memory.add(context.values.raw);
+  folder.save(targetFile, memory);
   return StageOutcome::kPassesOn;
 }
 

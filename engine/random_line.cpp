@@ -2,7 +2,7 @@
 
 namespace sobesednik {
 
-std::string randomLine(const BaseBuffer& buffer, RandomSource& random) {
+std::string randomLine(const LineList& buffer, RandomSource& random) {
   return buffer.line(random.below(buffer.count()));
 }
 

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "base_buffer.h"
+#include "base_folder.h"
+#include "line_list.h"
 #include "interfaces.h"
 
 namespace sobesednik {
@@ -11,6 +12,6 @@ namespace sobesednik {
 // Line r of `buffer` for one draw r from 0 to count - 1, line 0 included;
 // the empty text when the buffer holds no lines (the draw is still taken,
 // with n = 0).
-std::string randomLine(const BaseBuffer& buffer, RandomSource& random);
+std::string randomLine(const LineList& buffer, RandomSource& random);
 
 }  // namespace sobesednik

@@ -7,7 +7,7 @@ namespace sobesednik {
 
 StageOutcome repeatStage(StageContext& context) {
   if (context.values.Phrase != context.values.PrevPhrase) return StageOutcome::kPassesOn;
-  context.phraseBuffer.load(kPovtorDat);
+  context.folder.load(kPovtorDat, context.phraseBuffer);
   context.state.LastReply = randomLine(context.phraseBuffer, context.random);
   return StageOutcome::kEndsPipeline;
 }

@@ -1,5 +1,9 @@
 #include "reply_engine.h"
 
+#include <stdexcept>
+
+#include "base_file_error.h"
+#include "base_names.h"
 #include "idle_remark.h"
 #include "keyword_stage.h"
 #include "learning_stage.h"
@@ -24,21 +28,25 @@ constexpr Stage kStages[] = {
 
 }  // namespace
 
-ReplyEngine::ReplyEngine(InputLine& input, Transcript& transcript, RandomSource& random, FileIo& io)
-    : input_(input),
+ReplyEngine::ReplyEngine(BaseFolder& folder, InputLine& input, Transcript& transcript,
+                         RandomSource& random, LockWait lockWait)
+    : folder_(folder),
+      input_(input),
       transcript_(transcript),
       random_(random),
-      phraseBuffer_(io),
-      memoryBuffer_(io) {}
+      lockWait_(lockWait) {}
 
 void ReplyEngine::say() {
-  if (input_.text().empty()) return;
+  SayValues values;
+  values.raw = input_.text();
+  if (values.raw.empty()) return;
+  if (values.raw.find_first_of("\r\n") != std::string::npos)
+    throw std::invalid_argument("an input line holds a line break");
   random_.reseed();
 
-  // The input is read twice, into two separate values.
-  SayValues values;
-  values.Phrase = input_.text();
-  values.PhraseKey = input_.text();
+  // Phrase and PhraseKey are two separate copies of the input.
+  values.Phrase = values.raw;
+  values.PhraseKey = values.raw;
   const std::size_t lines = transcript_.count();
   if (lines >= 2) values.PrevPhrase = transcript_.line(lines - 2);
 
@@ -47,9 +55,12 @@ void ReplyEngine::say() {
   if (!state_.PrevReplyKey.empty()) upperFoldInPlace(state_.PrevReplyKey);
   values.Phrase = normalizePhrase(values.Phrase);
 
-  StageContext context{values, state_, phraseBuffer_, memoryBuffer_, random_, input_};
-  for (Stage stage : kStages)
-    if (stage(context) == StageOutcome::kEndsPipeline) break;
+  {
+    const BaseFolder::Lock lock = lockFolder();
+    StageContext context{values, state_, folder_, phraseBuffer_, memoryBuffer_, random_};
+    for (Stage stage : kStages)
+      if (stage(context) == StageOutcome::kEndsPipeline) break;
+  }
 
   // The output step.
   transcript_.append(values.Phrase, Speaker::kUser);
@@ -58,20 +69,35 @@ void ReplyEngine::say() {
   state_.PrevReplyKey = state_.LastReply;
   input_.clear();
   state_.IdleCount = 0;
+  idleFailureReported_ = false;
 }
 
 void ReplyEngine::idleTick() {
   const int threshold = drawIdleThreshold(random_);
   ++state_.IdleCount;
   if (state_.IdleCount < threshold) return;
-  state_.LastReply = pickIdleRemark(phraseBuffer_, random_);
+  try {
+    const BaseFolder::Lock lock = lockFolder();
+    state_.LastReply = pickIdleRemark(folder_, phraseBuffer_, random_);
+  } catch (const BaseFileError& error) {
+    if (error.kind() == BaseFileError::Kind::kBusy || idleFailureReported_) return;
+    idleFailureReported_ = true;
+    throw;
+  }
   transcript_.append(state_.LastReply, Speaker::kSystem);
   state_.IdleCount = 0;
+  idleFailureReported_ = false;
 }
 
-std::size_t ReplyEngine::loadPhraseBuffer(std::string_view name) {
-  phraseBuffer_.load(name);
-  return phraseBuffer_.count();
+void ReplyEngine::createLoad() {
+  const BaseFolder::Lock lock = lockFolder();
+  folder_.load(kWordsDatAtCreate, phraseBuffer_);
+}
+
+long long ReplyEngine::startupLoad() {
+  const BaseFolder::Lock lock = lockFolder();
+  folder_.load(kWordsDat, phraseBuffer_);
+  return static_cast<long long>(phraseBuffer_.count()) - 1;
 }
 
 }  // namespace sobesednik

@@ -16,7 +16,7 @@ bool holdsRudeWord(std::string_view phraseKey) {
 
 StageOutcome rudenessStage(StageContext& context) {
   if (!holdsRudeWord(context.values.PhraseKey)) return StageOutcome::kPassesOn;
-  context.phraseBuffer.load(kXDat);
+  context.folder.load(kXDat, context.phraseBuffer);
   context.state.LastReply = randomLine(context.phraseBuffer, context.random);
   return StageOutcome::kEndsPipeline;
 }

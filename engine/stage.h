@@ -3,28 +3,30 @@
 
 #include <string>
 
-#include "base_buffer.h"
+#include "base_folder.h"
 #include "conversation_state.h"
 #include "interfaces.h"
+#include "line_list.h"
 
 namespace sobesednik {
 
 // The values of one say command, made before the first stage runs.
 struct SayValues {
+  std::string raw;         // the input line's text as typed
   std::string Phrase;      // the input as shown and stored: capitalized, punctuated
   std::string PhraseKey;   // the input as matched: Russian letters in capitals
   std::string PrevPhrase;  // the transcript's line before the last, or empty
 };
 
-// Everything a stage may read or change. A stage reads its Base file into one
-// of the two buffers before it looks at it.
+// Everything a stage may read or change. A stage loads its Base file from
+// `folder` into one of the two buffers before it looks at it.
 struct StageContext {
   const SayValues& values;
   ConversationState& state;
-  BaseBuffer& phraseBuffer;
-  BaseBuffer& memoryBuffer;
+  BaseFolder& folder;
+  LineList& phraseBuffer;
+  LineList& memoryBuffer;
   RandomSource& random;
-  const InputLine& input;
 };
 
 // A stage either ends the pipeline, so that the output step follows at once,

@@ -1,13 +1,15 @@
 // The names of the six Base files, spelled as the system spells them, and
-// their resolution to paths below the current directory.
+// their resolution to paths inside the folder that holds "Base".
 //
 // Names use "\" as directory separator and match existing files and folders
 // without regard to ASCII letter case, so "Base\Words.dat" and
 // "Base\Words.Dat" both reach a file stored as base/WORDS.DAT.
 #pragma once
 
-#include <filesystem>
+#include <string>
 #include <string_view>
+
+#include "env.h"
 
 namespace sobesednik {
 
@@ -19,14 +21,17 @@ inline constexpr std::string_view kW2Dat = "Base\\W2.Dat";
 inline constexpr std::string_view kPovtorDat = "Base\\Povtor.Dat";
 inline constexpr std::string_view kXDat = "Base\\X.Dat";
 inline constexpr std::string_view kPauseDat = "Base\\Pause.Dat";
+// The folder itself.
+inline constexpr std::string_view kBaseFolder = "Base";
 
-// Resolves `name` (components separated by "\" or "/") to a relative path
-// below the current directory. Each component that exists in its folder with
-// exactly that spelling is taken as is; otherwise the entries of the folder
-// that equal it without regard to ASCII case are considered and the smallest
-// of them in byte order is taken. A component that matches nothing, and every
-// component after it, is kept as spelled. Never throws for missing files.
-// Example: with base/WORDS.DAT on disk, "Base\\Words.Dat" -> "base/WORDS.DAT".
-std::filesystem::path resolveBaseName(std::string_view name);
+// Resolves `name` (components separated by "\" or "/") to a path below the
+// folder `root`, through `env`. Each component that exists in its folder
+// with exactly that spelling is taken as is; otherwise the entries of the
+// folder that equal it without regard to ASCII case are considered and the
+// smallest of them in byte order is taken. A component that matches nothing,
+// and every component after it, is kept as spelled. Never fails.
+// Example: with /r/base/WORDS.DAT on disk,
+// resolveBaseName(env, "/r", "Base\\Words.Dat") == "/r/base/WORDS.DAT".
+std::string resolveBaseName(Env& env, const std::string& root, std::string_view name);
 
 }  // namespace sobesednik

@@ -1,11 +1,21 @@
 #include "line_list.h"
 
-#include "base_file.h"
+#include <algorithm>
+#include <stdexcept>
 
 namespace sobesednik {
+namespace {
 
-void LineList::load(std::string_view name) {
-  lines_ = loadBaseFile(name, *io_);
+void refuseLineBreaks(std::string_view text) {
+  if (text.find_first_of("\r\n") != std::string_view::npos)
+    throw std::invalid_argument("a line of a line list holds a line break");
+}
+
+}  // namespace
+
+LineList::LineList(std::vector<std::string> lines) {
+  for (const std::string& line : lines) refuseLineBreaks(line);
+  lines_ = std::move(lines);
 }
 
 const std::string& LineList::line(std::size_t i) const {
@@ -13,12 +23,26 @@ const std::string& LineList::line(std::size_t i) const {
   return i < lines_.size() ? lines_[i] : kEmpty;
 }
 
-void LineList::remove(std::size_t i) {
-  if (i < lines_.size()) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+void LineList::add(std::string text) {
+  refuseLineBreaks(text);
+  source_.reset();
+  lines_.push_back(std::move(text));
 }
 
-void LineList::save(std::string_view name) const {
-  saveBaseFile(name, lines_, *io_);
+void LineList::remove(std::size_t i) {
+  if (i >= lines_.size()) return;
+  source_.reset();
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void LineList::clear() {
+  source_.reset();
+  lines_.clear();
+}
+
+void LineList::assign(std::vector<std::string> lines, std::optional<ListSource> source) {
+  lines_ = std::move(lines);
+  source_ = std::move(source);
 }
 
 }  // namespace sobesednik

@@ -1,26 +1,30 @@
 // The line list: an ordered list of lines of Windows-1251 bytes, numbered from
-// 0, through which every Base file is read and written. Lines are kept whole
-// whatever their length.
+// 0, through which every Base file is read and written (BaseFolder::load and
+// BaseFolder::save). Lines are kept whole whatever their length; no line holds
+// a CR or an LF, so that every line reads back as saved.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "file_io.h"
+#include "file_identity.h"
 
 namespace sobesednik {
 
+// The file whose bytes a list holds, unchanged since it was loaded or saved.
+struct ListSource {
+  std::string path;
+  FileIdentity identity;
+  bool saved = false;  // the list was saved as this file, so it is the file whenever recent
+};
+
 class LineList {
  public:
-  // `io` carries the file operations of load and save; it must outlive the list.
-  explicit LineList(FileIo& io = defaultFileIo()) : io_(&io) {}
-
-  // Replaces the whole content with the lines of the Base file that the system
-  // calls `name`, in plain text or RTF. Throws BaseFileError; on kCannotOpen
-  // and kLoadStream the list keeps its previous content.
-  void load(std::string_view name);
+  LineList() = default;
+  explicit LineList(std::vector<std::string> lines);
 
   // Number of lines.
   std::size_t count() const { return lines_.size(); }
@@ -28,26 +32,31 @@ class LineList {
   // Line i without a line break; the empty text for i at or beyond count().
   const std::string& line(std::size_t i) const;
 
-  // Appends `text` as the new last line.
-  void add(std::string text) { lines_.push_back(std::move(text)); }
+  // Appends `text` as the new last line. Throws std::invalid_argument when
+  // `text` holds a CR or an LF: no file could give such a line back.
+  void add(std::string text);
 
   // Removes line i; the lines after it move up by one. An index at or beyond
   // count() removes nothing.
   void remove(std::size_t i);
 
   // Removes every line.
-  void clear() { lines_.clear(); }
-
-  // Writes every line to the Base file that the system calls `name` as one RTF
-  // document, replacing its content atomically. Throws BaseFileError
-  // (kCannotCreate, kSaveStream); the list is unchanged either way.
-  void save(std::string_view name) const;
+  void clear();
 
   const std::vector<std::string>& lines() const { return lines_; }
 
+  // Replaces every line, as a load does; `source` is the file they are.
+  // The lines come from a decoded file and hold no CR or LF.
+  void assign(std::vector<std::string> lines, std::optional<ListSource> source);
+
+  // The file that the lines are, as loaded or saved and unchanged since;
+  // empty after any change.
+  const std::optional<ListSource>& source() const { return source_; }
+  void setSource(std::optional<ListSource> source) { source_ = std::move(source); }
+
  private:
-  FileIo* io_;
   std::vector<std::string> lines_;
+  std::optional<ListSource> source_;
 };
 
 }  // namespace sobesednik

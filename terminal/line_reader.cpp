@@ -21,8 +21,13 @@ bool LineReader::fill() {
 }
 
 std::optional<std::string> LineReader::takeLine() {
-  const std::size_t lf = pending_.find('\n', start_);
-  if (lf == std::string::npos) {
+  // The LF of a CR LF whose CR ended the last line.
+  if (afterCr_ && start_ < pending_.size()) {
+    afterCr_ = false;
+    if (pending_[start_] == '\n') ++start_;
+  }
+  const std::size_t lineBreak = pending_.find_first_of("\r\n", start_);
+  if (lineBreak == std::string::npos) {
     // Keep only the unfinished line.
     pending_.erase(0, start_);
     start_ = 0;
@@ -31,9 +36,9 @@ std::optional<std::string> LineReader::takeLine() {
     pending_.clear();
     return last;
   }
-  const std::size_t end = lf > start_ && pending_[lf - 1] == '\r' ? lf - 1 : lf;
-  std::string line = pending_.substr(start_, end - start_);
-  start_ = lf + 1;
+  std::string line = pending_.substr(start_, lineBreak - start_);
+  start_ = lineBreak + 1;
+  afterCr_ = pending_[lineBreak] == '\r';
   return line;
 }
 

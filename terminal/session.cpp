@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "base_file_error.h"
-#include "base_names.h"
 #include "cp1251.h"
 
 namespace sobesednik {
@@ -17,13 +16,14 @@ constexpr std::string_view kPrompt = "> ";
 
 }  // namespace
 
-TerminalSession::TerminalSession(int in, std::FILE* out, std::FILE* err, bool interactive)
+TerminalSession::TerminalSession(BaseFolder& folder, int in, std::FILE* out, std::FILE* err,
+                                 bool interactive)
     : out_(out),
       err_(err),
       interactive_(interactive),
       reader_(in),
       transcript_(out, interactive),
-      engine_(input_, transcript_, random_),
+      engine_(folder, input_, transcript_, random_),
       in_(in) {}
 
 int TerminalSession::run() {
@@ -56,9 +56,9 @@ int TerminalSession::run() {
 
 bool TerminalSession::startupLoad() {
   try {
-    const auto lines = static_cast<long long>(engine_.loadPhraseBuffer(kWordsDat));
+    const long long learned = engine_.startupLoad();
     writeStatus(err_, "Загрузка окончена");
-    writeStatus(err_, "Загружено фраз выученных программой: " + std::to_string(lines - 1));
+    writeStatus(err_, "Загружено фраз выученных программой: " + std::to_string(learned));
     return true;
   } catch (const BaseFileError& e) {
     reportError(e.what());
@@ -82,7 +82,6 @@ void TerminalSession::handleLine(const std::string& utf8) {
   input_.set(std::move(*bytes));
   try {
     engine_.say();
-    idleErrorShown_ = false;
   } catch (const BaseFileError& e) {
     reportError(e.what());
   }
@@ -94,14 +93,10 @@ void TerminalSession::tick() {
   try {
     engine_.idleTick();
   } catch (const BaseFileError& e) {
-    if (!idleErrorShown_) reportError(e.what());
-    idleErrorShown_ = true;
+    reportError(e.what());
   }
   transcript_.overwriteNextLine(false);
-  if (transcript_.count() != before) {
-    idleErrorShown_ = false;
-    prompt();
-  }
+  if (transcript_.count() != before) prompt();
 }
 
 void TerminalSession::reportError(const std::string& message) {

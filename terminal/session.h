@@ -20,10 +20,12 @@ namespace sobesednik {
 
 class TerminalSession {
  public:
+  // The conversation runs on the Base folder `folder`, which must outlive the
+  // session; a command waits as long as another program holds the folder.
   // `in` is read with poll() and read(); `out` and `err` are written as
   // UTF-8. With `interactive` (standard output is a terminal) a prompt is
   // shown and the system's lines are red.
-  TerminalSession(int in, std::FILE* out, std::FILE* err, bool interactive);
+  TerminalSession(BaseFolder& folder, int in, std::FILE* out, std::FILE* err, bool interactive);
 
   // Runs the startup load, then the conversation until the end of the input.
   // Returns the exit status: 0 at the end of the input, 1 when the startup
@@ -48,7 +50,6 @@ class TerminalSession {
   ClockRandom random_;
   ReplyEngine engine_;
   int in_;
-  bool idleErrorShown_ = false;  // a failing idle remark is reported once
 };
 
 }  // namespace sobesednik

@@ -1,13 +1,20 @@
-// Sobesednik: the window over the phrase base in "Base" below the current
-// directory.
+// Sobesednik: the window over the phrase base in "Base" below the folder in
+// which the program starts.
 #include <QApplication>
 
+#include <filesystem>
+#include <system_error>
+
+#include "base_folder.h"
 #include "main_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("sobesednik"));
-  TForm1 Form1;
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  sobesednik::BaseFolder folder(error ? std::string(".") : here.string());
+  TForm1 Form1(folder);
   Form1.show();
   return QApplication::exec();
 }

@@ -17,7 +17,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "base_names.h"
+#include <chrono>
+
+#include "base_folder.h"
 #include "clock_random.h"
 #include "cp1251_text.h"
 #include "delete_shortcut_filter.h"
@@ -95,7 +97,8 @@ class PlainSeparatorMenu : public QMenu {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(BaseFolder& folder, std::unique_ptr<RandomSource> random, QWidget* parent)
+    : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(caption());
   setFont(formFont());
@@ -105,7 +108,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   createTranscriptArea();
   createInputArea();
   createStatusBar();
-  createEngine();
+  createEngine(folder, std::move(random));
   createErrorBox();
   createTimers();
   connectSignals();
@@ -209,11 +212,12 @@ void TForm1::createStatusBar() {
   StatusBar1->addWidget(m_panel1, 1);
 }
 
-void TForm1::createEngine() {
+void TForm1::createEngine(BaseFolder& folder, std::unique_ptr<RandomSource> random) {
   m_transcript = std::make_unique<RichEditTranscript>(*RichEdit1);
   m_input = std::make_unique<LineEditInput>(*Edit1);
-  m_random = std::make_unique<ClockRandom>();
-  m_engine = std::make_unique<ReplyEngine>(*m_input, *m_transcript, *m_random);
+  m_random = random ? std::move(random) : std::make_unique<ClockRandom>();
+  m_engine = std::make_unique<ReplyEngine>(folder, *m_input, *m_transcript, *m_random,
+                                           std::chrono::milliseconds(kLockWaitMs));
 }
 
 void TForm1::createErrorBox() {
@@ -283,7 +287,7 @@ bool TForm1::runHandler(const std::function<void()>& work, bool* failureReported
 }
 
 void TForm1::FormCreate() {
-  runHandler([this] { m_engine->loadPhraseBuffer(kWordsDatAtCreate); });
+  runHandler([this] { m_engine->createLoad(); });
 }
 
 void TForm1::N2Click() {
@@ -301,10 +305,7 @@ void TForm1::N4Click() {
 
 void TForm1::SpeedButton1Click() {
   if (m_errorBox->isOpen()) return;
-  // A completed say command starts a new idle period, after which a lasting
-  // failure of the idle remark is reported anew.
-  if (runHandler([this] { m_engine->say(); }) && conversation().IdleCount == 0)
-    m_idleFailureReported = false;
+  runHandler([this] { m_engine->say(); });
 }
 
 void TForm1::Timer1Timer() {
@@ -317,11 +318,9 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Timer2Timer() {
   if (m_errorBox->isOpen()) return;
-  // A lasting failure of "Base\Pause.Dat" fails every tick from the threshold
-  // on; it is reported once, until a remark or a say command succeeds.
-  if (runHandler([this] { m_engine->idleTick(); }, &m_idleFailureReported) &&
-      conversation().IdleCount == 0)
-    m_idleFailureReported = false;
+  // The engine reports a lasting failure of "Base\Pause.Dat" once an idle
+  // period.
+  runHandler([this] { m_engine->idleTick(); });
 }
 
 void TForm1::Timer3Timer() {
@@ -329,15 +328,15 @@ void TForm1::Timer3Timer() {
   m_panel0->setText(loadingText());
   Edit1->setReadOnly(true);
   SpeedButton1->setEnabled(false);
-  std::size_t lines = 0;
-  if (!runHandler([this, &lines] { lines = m_engine->loadPhraseBuffer(kWordsDat); },
+  long long learned = 0;
+  if (!runHandler([this, &learned] { learned = m_engine->startupLoad(); },
                   &m_startupFailureReported)) {
     // The input stays locked; the load is tried again once a second and its
     // failure was reported the first time.
     Timer3->setInterval(kStartupRetryMs);
     return;
   }
-  m_panel1->setText(learnedText() + QString::number(static_cast<qint64>(lines) - 1));
+  m_panel1->setText(learnedText() + QString::number(learned));
   Edit1->setReadOnly(false);
   SpeedButton1->setEnabled(true);
   m_panel0->setText(loadedText());

@@ -7,13 +7,17 @@
 // RichEditTranscript, and empties the line. Timer3Timer loads the phrase base
 // once at start, Timer1Timer enables the button and Del only while Edit1 holds
 // text, Timer2Timer lets the engine make an idle remark. An error that ends a
-// handler is reported in one message box at a time.
+// handler is reported in one message box at a time. A command waits at most
+// two seconds for a Base folder that another program holds, then ends with
+// the box «База занята другой программой. Повторите позже.».
 #pragma once
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+
+#include "interfaces.h"
 
 class QAction;
 class QFrame;
@@ -26,10 +30,10 @@ class QTimer;
 class QToolButton;
 
 namespace sobesednik {
+class BaseFolder;
 struct ConversationState;
 class ErrorBox;
 class LineEditInput;
-class RandomSource;
 class ReplyEngine;
 class RichEditTranscript;
 }  // namespace sobesednik
@@ -38,10 +42,16 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Builds the window and its engine, then runs FormCreate. The phrase base is
-  // read from "Base" below the current directory. The timers start with the
+  // How long a command waits for a Base folder that another program holds.
+  static constexpr int kLockWaitMs = 2000;
+
+  // Builds the window and its engine over `folder`, which must outlive the
+  // window, then runs FormCreate. `random` is the engine's random source; by
+  // default a generator reseeded from the clock. The timers start with the
   // event loop; Timer3 fires first.
-  explicit TForm1(QWidget* parent = nullptr);
+  explicit TForm1(sobesednik::BaseFolder& folder,
+                  std::unique_ptr<sobesednik::RandomSource> random = nullptr,
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The engine's conversation state (LastReply, PrevReply, PrevReplyKey,
@@ -81,7 +91,8 @@ class TForm1 : public QMainWindow {
   void createTranscriptArea();
   void createInputArea();
   void createStatusBar();
-  void createEngine();
+  void createEngine(sobesednik::BaseFolder& folder,
+                    std::unique_ptr<sobesednik::RandomSource> random);
   void createErrorBox();
   void createTimers();
   void connectSignals();
@@ -91,7 +102,7 @@ class TForm1 : public QMainWindow {
 
   // Runs one handler's work and returns whether it completed. An error that
   // ends it is shown in the error box, except when `failureReported` points to
-  // true: the same handler has already reported its lasting failure.
+  // true: the startup load has already reported its lasting failure.
   bool runHandler(const std::function<void()>& work, bool* failureReported = nullptr);
 
   QMenu* N1 = nullptr;
@@ -117,5 +128,4 @@ class TForm1 : public QMainWindow {
 
   bool m_fittedToFrame = false;
   bool m_startupFailureReported = false;
-  bool m_idleFailureReported = false;
 };

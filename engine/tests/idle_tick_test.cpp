@@ -43,7 +43,7 @@ class IdleTickTest : public testing::BaseFolderTest {
   TextInputLine input;
   LineTranscript transcript;
   ScriptedRandom random;
-  ReplyEngine engine{input, transcript, random};
+  ReplyEngine engine{folder(), input, transcript, random};
 };
 
 TEST_F(IdleTickTest, RemarkWhenTheCountReachesTheThreshold) {
@@ -93,24 +93,53 @@ TEST_F(IdleTickTest, EmptyPauseGivesAnEmptyRedLine) {
   EXPECT_EQ(engine.state().IdleCount, 0);
 }
 
-TEST_F(IdleTickTest, MissingPauseKeepsTheCountAndRetries) {
-  tick(39, 40);
-  for (int expectedCount : {40, 41}) {
+// A lasting failure is retried on every tick from the threshold on and
+// reported on the first of them only, until an idle period ends.
+TEST_F(IdleTickTest, MissingPauseKeepsTheCountAndIsReportedOncePerIdlePeriod) {
+  auto failingTick = [&](int expectedCount, bool reported) {
     random.script({39});
-    try {
-      engine.idleTick();
-      ADD_FAILURE() << "no error at count " << expectedCount;
-    } catch (const BaseFileError& e) {
-      EXPECT_STREQ(e.what(), "Cannot open file Base\\Pause.Dat");
+    if (reported) {
+      testing::expectBaseFileError([&] { engine.idleTick(); }, BaseFileError::Kind::kCannotOpen,
+                                   "Cannot open file Base\\Pause.Dat",
+                                   "tick " + std::to_string(expectedCount));
+    } else {
+      EXPECT_NO_THROW(engine.idleTick()) << "tick " << expectedCount;
     }
     EXPECT_EQ(engine.state().IdleCount, expectedCount);
     EXPECT_TRUE(transcript.lines.empty());
-  }
+  };
+  tick(39, 40);
+  failingTick(40, true);
+  failingTick(41, false);
+  failingTick(42, false);
+
+  // A remark ends the idle period; the next failure is reported again.
   writeBase("Pause.Dat", {"Скучно."});
   random.script({39, 0});
   engine.idleTick();
   EXPECT_EQ(transcript.lines.size(), 1u);
   EXPECT_EQ(engine.state().IdleCount, 0);
+  transcript.lines.clear();
+  removeBase("Pause.Dat");
+  tick(39, 40);
+  failingTick(40, true);
+  failingTick(41, false);
+}
+
+// A completed say command ends the idle period too.
+TEST_F(IdleTickTest, SayCommandEndsTheIdlePeriodOfAFailure) {
+  writeStarterBase();
+  removeBase("Pause.Dat");
+  tick(39, 40);
+  random.script({39});
+  EXPECT_THROW(engine.idleTick(), BaseFileError);
+  input.set(testing::cp("привет"));
+  random.script({0});
+  engine.say();
+  transcript.lines.clear();
+  tick(39, 40);
+  random.script({39});
+  EXPECT_THROW(engine.idleTick(), BaseFileError);
 }
 
 }  // namespace

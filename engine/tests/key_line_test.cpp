@@ -16,14 +16,14 @@ TEST(KeyLineTest, DelimiterKeyAndReplies) {
     const char* line;
     std::size_t delimiter;
     bool hasReplies;
-    const char* learningKey;
+    const char* learningKey;  // nullptr: the line has no key
   } cases[] = {
       {"well formed", "ПРИВЕТ^Привет!;Здравствуй.;", 6, true, "ПРИВЕТ"},
       {"no replies", "ПРИВЕТ^", 6, false, "ПРИВЕТ"},
       {"caret first belongs to the key", "^А^Б;", 2, true, "^А"},
-      {"lone caret", "^", npos, false, "^"},
-      {"no caret: the whole line is the key", "ПРИВЕТ", npos, false, "ПРИВЕТ"},
-      {"empty line", "", npos, false, ""},
+      {"lone caret", "^", npos, false, nullptr},
+      {"no caret: no key", "ПРИВЕТ", npos, false, nullptr},
+      {"empty line", "", npos, false, nullptr},
       {"two carets: the first after position 1", "А^Б^", 1, true, "А"},
       {"key with ;", "А;Б^В;", 3, true, "А;Б"},
   };
@@ -31,7 +31,11 @@ TEST(KeyLineTest, DelimiterKeyAndReplies) {
     const std::string line = cp(c.line);
     EXPECT_EQ(findKeyDelimiter(line), c.delimiter) << c.name;
     EXPECT_EQ(hasReplies(line), c.hasReplies) << c.name;
-    EXPECT_EQ(learningKey(line), cp(c.learningKey)) << c.name;
+    if (c.learningKey == nullptr) {
+      EXPECT_EQ(learningKey(line), std::nullopt) << c.name;
+    } else {
+      EXPECT_EQ(learningKey(line), cp(c.learningKey)) << c.name;
+    }
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "base_file.h"
 #include "base_file_error.h"
-#include "counting_io.h"
+#include "counting_env.h"
 #include "stage_fixture.h"
 
 namespace sobesednik {
@@ -58,12 +58,12 @@ TEST_F(StageTest, LearningStageOutcomes) {
       {"caret first in the input", {"H"}, "", "^да", {"H", "^ДА^"}},
       {"empty file: the first key becomes line 0", {}, "", "привет", {"ПРИВЕТ^"}},
       {"key only in line 0 is written again", {"ПРИВЕТ^"}, "", "привет", {"ПРИВЕТ^", "ПРИВЕТ^"}},
-      {"line without caret: its key is the whole line",
+      {"line without caret has no key: the input's key is new",
        {"H", "ПРИВЕТ"},
        "Ну",
        "привет",
-       {"H", "ПРИВЕТ"}},
-      {"extending a line without caret", {"H", "НУ"}, "Ну", "да", {"H", "ДА^", "НУДа.;"}},
+       {"H", "ПРИВЕТ", "ПРИВЕТ^"}},
+      {"line without caret is never extended", {"H", "НУ"}, "Ну", "да", {"H", "НУ", "ДА^"}},
       {"empty line never equals a key", {"H", ""}, "", "да", {"H", "", "ДА^"}},
       {"Phrase with ; and ^ unescaped", {"H", "ДА^"}, "Да", "а;б^в", {"H", "А;Б^В^", "ДА^А;б^в.;"}},
   };
@@ -98,13 +98,12 @@ TEST_F(StageTest, LearningStageSavesRtf) {
 
 class LearningLoadsAndSaves : public StageTest {
  protected:
-  testing::CountingIo io{"Words.Dat"};
-  std::optional<BaseBuffer> words;
-  // A context whose phrase buffer is new and counts its file operations.
+  // A context whose phrase buffer is new, so that no load is skipped.
   StageContext countedContext() {
-    words.emplace(io);
-    return {values, state, *words, memoryBuffer, random, input};
+    words.emplace();
+    return {values, state, folder(), *words, memoryBuffer, random};
   }
+  std::optional<LineList> words;
 };
 
 TEST_F(LearningLoadsAndSaves, PerCase) {
@@ -124,11 +123,11 @@ TEST_F(LearningLoadsAndSaves, PerCase) {
     writeBase("Words.Dat", {"H", "КАК ДЕЛА?^Хорошо.;", "НОРМАЛЬНО^"});
     previousReply(c.prevReply);
     typeInput(c.input);
-    io.loads = io.saves = 0;
+    io().loads = io().saves = 0;
     auto context = countedContext();
     learningStage(context);
-    EXPECT_EQ(io.loads, c.loads) << c.name;
-    EXPECT_EQ(io.saves, c.saves) << c.name;
+    EXPECT_EQ(io().loads, c.loads) << c.name;
+    EXPECT_EQ(io().saves, c.saves) << c.name;
   }
 }
 
@@ -136,7 +135,7 @@ TEST_F(LearningLoadsAndSaves, FailedSecondSaveKeepsTheFirst) {
   writeBase("Words.Dat", {"H", "КАК ДЕЛА?^Хорошо.;", "ПОКА^"});
   previousReply("Как дела?");
   typeInput("нормально");
-  io.failingSave = 2;
+  io().failingSave = 2;
   auto context = countedContext();
   try {
     learningStage(context);

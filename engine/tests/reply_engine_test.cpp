@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base_file_error.h"
-#include "counting_io.h"
+#include "counting_env.h"
 #include "test_support.h"
 
 namespace sobesednik {
@@ -56,11 +56,11 @@ class ReplyEngineTest : public testing::BaseFolderTest {
   TextInputLine input;
   LineTranscript transcript;
   ScriptedRandom random;
-  ReplyEngine engine{input, transcript, random};
+  ReplyEngine engine{folder(), input, transcript, random};
 };
 
 TEST_F(ReplyEngineTest, EmptyInputStartsNothing) {
-  std::filesystem::remove_all(folder_ / "Base");
+  removeBaseFolder();
   input.set("");
   engine.say();
   EXPECT_EQ(random.reseeds, 0);
@@ -202,9 +202,6 @@ TEST_F(ReplyEngineTest, LearnsFromADialogue) {
 }
 
 TEST_F(ReplyEngineTest, LearnsFromAnUnchangedFileWithoutParsingItAgain) {
-  std::filesystem::last_write_time(
-      folder_ / "Base" / "Words.Dat",
-      std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
   say("привет");
   say("как дела?");
   say("что нового?");
@@ -319,8 +316,8 @@ INSTANTIATE_TEST_SUITE_P(EachBaseFile, ReplyEngineFailureTest,
                          });
 
 TEST_F(ReplyEngineTest, FailingAttachKeepsTheNewKeyAndTheFiledInput) {
-  testing::CountingIo io("Words.Dat");
-  ReplyEngine counted(input, transcript, random, io);
+  testing::CountingEnv& io = this->io();
+  ReplyEngine counted(folder(), input, transcript, random);
   writeBase("Words.Dat", {"Фразы", "НУ И?^"});
   input.set(cp("привет"));
   random.script({0});
@@ -336,13 +333,26 @@ TEST_F(ReplyEngineTest, FailingAttachKeepsTheNewKeyAndTheFiledInput) {
   EXPECT_EQ(counted.state().PrevReply, cp("Ну и?"));
 }
 
-TEST_F(ReplyEngineTest, LoadPhraseBufferCountsLines) {
-  writeBase("Words.Dat", {"Фразы", "А^", "Б^Да;"});
-  EXPECT_EQ(engine.loadPhraseBuffer("Base\\Words.dat"), 3u);
-  writeBase("Words.Dat", {});
-  EXPECT_EQ(engine.loadPhraseBuffer("Base\\Words.Dat"), 0u);
+TEST_F(ReplyEngineTest, StartupLoadCountsLearnedPhrases) {
+  const struct {
+    const char* name;
+    std::vector<std::string> words;
+    long long learned;
+  } cases[] = {
+      {"header and two keys", {"Фразы", "А^", "Б^Да;"}, 2},
+      {"header only", {"Фразы"}, 0},
+      {"empty file", {}, -1},
+  };
+  for (const auto& c : cases) {
+    writeBase("Words.Dat", c.words);
+    EXPECT_EQ(engine.startupLoad(), c.learned) << c.name;
+    EXPECT_NO_THROW(engine.createLoad()) << c.name;
+  }
   removeBase("Words.Dat");
-  EXPECT_THROW(engine.loadPhraseBuffer("Base\\Words.Dat"), BaseFileError);
+  testing::expectBaseFileError([&] { engine.startupLoad(); }, BaseFileError::Kind::kCannotOpen,
+                               "Cannot open file Base\\Words.Dat", "startup load");
+  testing::expectBaseFileError([&] { engine.createLoad(); }, BaseFileError::Kind::kCannotOpen,
+                               "Cannot open file Base\\Words.dat", "load at creation");
 }
 
 }  // namespace

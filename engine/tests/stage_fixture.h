@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base_buffer.h"
+#include "line_list.h"
 #include "conversation_state.h"
 #include "normalize.h"
 #include "stage.h"
@@ -19,7 +19,7 @@ class StageTest : public BaseFolderTest {
   // PrevReplyKey folded as normalization folds it.
   void typeInput(const std::string& utf8) {
     const std::string raw = cp(utf8);
-    input.set(raw);
+    values.raw = raw;
     values.Phrase = normalizePhrase(raw);
     values.PhraseKey = upperFold(raw);
     upperFoldInPlace(state.PrevReplyKey);
@@ -30,14 +30,13 @@ class StageTest : public BaseFolderTest {
     state.PrevReplyKey = cp(utf8);
   }
 
-  StageContext context() { return {values, state, phraseBuffer, memoryBuffer, random, input}; }
+  StageContext context() { return {values, state, folder(), phraseBuffer, memoryBuffer, random}; }
 
   SayValues values;
   ConversationState state;
-  BaseBuffer phraseBuffer;
-  BaseBuffer memoryBuffer;
+  LineList phraseBuffer;
+  LineList memoryBuffer;
   ScriptedRandom random;
-  TextInputLine input;
 };
 
 }  // namespace sobesednik::testing

@@ -1,51 +1,29 @@
-// A scripted random source, Windows-1251 literals and a temporary Base
-// folder, shared by the engine's tests.
+// The engine tests' fixture: an in-memory Base folder whose files tests write
+// and read as Russian lines, and whose file operations on Words.Dat are
+// counted.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
-#include "interfaces.h"
+#include "counting_env.h"
+#include "expect_error.h"
 #include "plain_interfaces.h"
+#include "random_sources.h"
+#include "test_base.h"
 
 namespace sobesednik::testing {
 
-// Windows-1251 bytes of a UTF-8 literal, so tests can be written in Russian.
-std::string cp(std::string_view utf8);
-
-// The same lines, each converted by cp().
-std::vector<std::string> cpLines(const std::vector<std::string>& utf8Lines);
-
-// Hands out the draws it was given, in order, and records every request, so a
-// test states exactly which pick the engine makes and over how many lines.
-class ScriptedRandom : public RandomSource {
- public:
-  explicit ScriptedRandom(std::vector<std::size_t> draws = {})
-      : draws_(draws.begin(), draws.end()) {}
-  void reseed() override { ++reseeds; }
-  std::size_t below(std::size_t n) override;
-  void script(std::vector<std::size_t> draws) { draws_.assign(draws.begin(), draws.end()); }
-  std::size_t left() const { return draws_.size(); }
-
-  int reseeds = 0;
-  std::vector<std::size_t> requests;  // the n of every below(n)
-
- private:
-  std::deque<std::size_t> draws_;
-};
-
-// A temporary current directory holding an empty "Base" folder; the previous
-// current directory is restored afterwards.
 class BaseFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  BaseFolderTest();
+
+  BaseFolder& folder() { return base_.folder(); }
+  // Counts the loads and saves of Words.Dat.
+  CountingEnv& io() { return *io_; }
 
   // Writes Base/<file> as plain Windows-1251 text, CR LF after every line.
   // `lines` are UTF-8 and converted by cp().
@@ -58,14 +36,15 @@ class BaseFolderTest : public ::testing::Test {
   std::string rawBase(const std::string& file) const;
   void removeBase(const std::string& file);
   void makeReadOnly(const std::string& file);
+  // Removes the Base folder with every file in it.
+  void removeBaseFolder();
 
   // Writes the six files with one line each, so every pick is certain.
-  void writeStarterBase();
-
-  std::filesystem::path folder_;
+  void writeStarterBase() { base_.writeStarterBase(); }
 
  private:
-  std::filesystem::path previous_;
+  CountingEnv* io_;
+  TestBase base_;
 };
 
 }  // namespace sobesednik::testing

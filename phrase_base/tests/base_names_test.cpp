@@ -36,17 +36,20 @@ TEST_F(BaseNamesTest, ResolvesWithoutRegardToCaseExactMatchFirst) {
       {"only the ASCII letters are folded", {"Base/POVTOR.DAT"}, kPovtorDat, "Base/POVTOR.DAT"},
   };
   for (const ResolveCase& c : cases) {
-    std::filesystem::remove_all("Base");
-    std::filesystem::remove_all("base");
+    std::filesystem::remove_all(at("Base"));
+    std::filesystem::remove_all(at("base"));
     for (const std::string& file : c.filesOnDisk) writeFile(file, "x");
-    EXPECT_EQ(resolveBaseName(c.systemName).generic_string(), c.expected) << c.name;
+    EXPECT_EQ(resolveBaseName(defaultEnv(), dir_.string(), c.systemName),
+              at(c.expected).string())
+        << c.name;
   }
 }
 
 TEST_F(BaseNamesTest, ForwardSlashAndRepeatedSeparatorsAreSeparatorsToo) {
   writeFile("Base/W2.Dat", "x");
-  EXPECT_EQ(resolveBaseName("base/w2.dat").generic_string(), "Base/W2.Dat");
-  EXPECT_EQ(resolveBaseName("BASE\\\\W2.DAT").generic_string(), "Base/W2.Dat");
+  EXPECT_EQ(resolveBaseName(defaultEnv(), dir_.string(), "base/w2.dat"), at("Base/W2.Dat").string());
+  EXPECT_EQ(resolveBaseName(defaultEnv(), dir_.string(), "BASE\\\\W2.DAT"),
+            at("Base/W2.Dat").string());
 }
 
 }  // namespace

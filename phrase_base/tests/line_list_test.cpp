@@ -4,6 +4,8 @@
 #include "base_names.h"
 #include "temp_dir.h"
 
+#include <stdexcept>
+
 namespace sobesednik {
 namespace {
 
@@ -34,12 +36,12 @@ TEST_F(LineListTest, AddGoesAfterTheLastLineWhetherOrNotTheFileEndedWithABreak) 
   for (const auto& c : cases) {
     writeFile("Base/W1.Dat", c.file);
     LineList list;
-    list.load(kW1Dat);
+    folder.load(kW1Dat, list);
     list.add("new");
     EXPECT_EQ(list.lines(), c.expected) << c.name;
-    list.save(kW1Dat);
+    folder.save(kW1Dat, list);
     LineList reloaded;
-    reloaded.load(kW1Dat);
+    folder.load(kW1Dat, reloaded);
     EXPECT_EQ(reloaded.lines(), c.expected) << c.name;
   }
 }
@@ -60,7 +62,7 @@ TEST_F(LineListTest, RemoveMovesLaterLinesUp) {
 TEST_F(LineListTest, FailedLoadKeepsThePreviousContent) {
   LineList list;
   list.add("kept");
-  EXPECT_THROW(list.load(kXDat), BaseFileError);
+  EXPECT_THROW(folder.load(kXDat, list), BaseFileError);
   EXPECT_EQ(list.lines(), Lines{"kept"});
 }
 
@@ -70,16 +72,43 @@ TEST_F(LineListTest, LongLinesStayWhole) {
   for (int i = 0; i < 20000; ++i) line += "\xce\xf2\xe2\xe5\xf2 " + std::to_string(i) + ";";
   writeFile("Base/Words.Dat", "header\r\n" + line + "\r\nNEXT^x;\r\n");
   LineList list;
-  list.load(kWordsDat);
+  folder.load(kWordsDat, list);
   ASSERT_EQ(list.count(), 3u);
   EXPECT_EQ(list.line(1), line);
   std::string extended = list.line(1) + "\xc5\xf9\xb8.;";
   list.remove(1);
   list.add(extended);
-  list.save(kWordsDat);
+  folder.save(kWordsDat, list);
   LineList reloaded;
-  reloaded.load(kWordsDat);
+  folder.load(kWordsDat, reloaded);
   EXPECT_EQ(reloaded.lines(), (Lines{"header", "NEXT^x;", extended}));
+}
+
+// No file could give back a line that holds a line break, so the list takes
+// none: a programming error, refused before anything changes.
+TEST_F(LineListTest, RefusesLinesWithLineBreaks) {
+  for (const char* text : {"a\rb", "a\nb", "\r", "\n", "ab\r\n"}) {
+    LineList list;
+    list.add("kept");
+    EXPECT_THROW(list.add(text), std::invalid_argument) << ::testing::PrintToString(text);
+    EXPECT_THROW(LineList({"x", text}), std::invalid_argument) << ::testing::PrintToString(text);
+    EXPECT_EQ(list.lines(), Lines{"kept"});
+  }
+}
+
+// Every line that the list can hold reads back as saved, whatever its bytes.
+TEST_F(LineListTest, EveryByteButLineBreaksReadsBackAsSaved) {
+  LineList list;
+  for (int c = 0; c < 256; ++c) {
+    if (c == '\r' || c == '\n') continue;
+    list.add(std::string("a") + static_cast<char>(c) + "b");
+    list.add(std::string(1, static_cast<char>(c)));
+  }
+  std::filesystem::create_directory(at("Base"));
+  folder.save(kW2Dat, list);
+  LineList reloaded;
+  folder.load(kW2Dat, reloaded);
+  EXPECT_EQ(reloaded.lines(), list.lines());
 }
 
 }  // namespace

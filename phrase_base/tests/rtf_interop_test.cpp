@@ -36,11 +36,11 @@ const Fixture kWriters[] = {
 
 class RtfInterop : public testing::TempDirTest {
  protected:
-  static std::string rtfOf(const Fixture& f) {
+  std::string rtfOf(const Fixture& f) {
     return readFile(kFixtures / (std::string(f.name) + ".rtf"));
   }
 
-  static std::vector<std::string> expectedLines(const Fixture& f) {
+  std::vector<std::string> expectedLines(const Fixture& f) {
     const std::string text = readFile(kFixtures / (std::string(f.name) + ".txt"));
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -74,7 +74,7 @@ TEST_F(RtfInterop, DecodeGivesTheWrittenLines) {
 TEST_F(RtfInterop, LoadGivesTheWrittenLines) {
   for (const Fixture& f : kWriters) {
     writeFile("Base/Words.Dat", rtfOf(f));
-    EXPECT_EQ(testing::asUtf8(loadBaseFile(kWordsDat)), testing::asUtf8(expectedLines(f)))
+    EXPECT_EQ(testing::asUtf8(folder.loadLines(kWordsDat)), testing::asUtf8(expectedLines(f)))
         << f.name << " (" << f.style << ")";
   }
 }

@@ -33,21 +33,21 @@ TEST_F(RtfLibreOffice, ReadsTheLinesWeSave) {
       {"W2",
        {"  \xE4\xE2\xE0", "x  y   z    .", "\xE0\xA0\xA0\xE1 \t  \t", "\xEA\xEE\xED\xE5\xF6  "}},
   };
-  std::filesystem::create_directories("Base");
+  std::filesystem::create_directories(at("Base"));
   std::string files;
   for (const auto& c : cases) {
-    saveBaseFile("Base\\" + std::string(c.name) + ".Dat", c.lines);
+    folder.saveLines("Base\\" + std::string(c.name) + ".Dat", c.lines);
     files += " Base/" + std::string(c.name) + ".Dat";
   }
   // A profile of its own, so that a running office does not take the job.
-  const std::string command = "HOME='" + dir_.string() + "' '" + soffice->string() +
+  const std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() + "' '" + soffice->string() +
                               "' --headless '-env:UserInstallation=file://" + dir_.string() +
                               "/profile' --convert-to 'txt:Text (encoded):MS_1251' --outdir out" +
                               files + " >soffice.log 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << readFile("soffice.log");
   for (const auto& c : cases) {
     const std::string out = "out/" + std::string(c.name) + ".txt";
-    ASSERT_TRUE(std::filesystem::exists(out)) << c.name << ": " << readFile("soffice.log");
+    ASSERT_TRUE(std::filesystem::exists(at(out))) << c.name << ": " << readFile("soffice.log");
     std::string text = readFile(out);
     ASSERT_TRUE(text.ends_with('\n')) << c.name << ": every paragraph ends with LF";
     text.pop_back();

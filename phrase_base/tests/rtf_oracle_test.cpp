@@ -34,9 +34,9 @@ TEST_F(RtfOracle, AbiWordReadsTheLinesWeSave) {
       {"empty lines between and after", {"\xC0", "", "", "\xC1", ""}},
   };
   for (const auto& c : cases) {
-    std::filesystem::create_directories("Base");
-    saveBaseFile(kWordsDat, c.lines);
-    const std::string command = "HOME='" + dir_.string() + "' LANG=C LC_ALL=C '" +
+    std::filesystem::create_directories(at("Base"));
+    folder.saveLines(kWordsDat, c.lines);
+    const std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() + "' LANG=C LC_ALL=C '" +
                                 abiword->string() +
                                 "' --to=txt -o words.txt Base/Words.Dat >abiword.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << c.name << ": " << readFile("abiword.log");

@@ -1,28 +1,26 @@
-// A fresh temporary folder that is the current directory while the fixture
-// lives, with helpers to write and read files in it.
+// A fresh temporary folder for each test, with helpers to write and read
+// files in it by paths relative to it, and a BaseFolder located there. The
+// process's current directory is never changed.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "base_folder.h"
 
 namespace sobesednik::testing {
 
 class TempDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "sobesednik-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
+  TempDirTest() = default;
 
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
+  ~TempDirTest() override {
     std::error_code ec;
     // Give back write permission that a test may have taken away.
     for (auto& entry : std::filesystem::recursive_directory_iterator(dir_, ec))
@@ -31,33 +29,41 @@ class TempDirTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  static void writeFile(const std::filesystem::path& path, const std::string& content) {
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  // `relative` inside the temporary folder.
+  std::filesystem::path at(const std::filesystem::path& relative) const { return dir_ / relative; }
+
+  void writeFile(const std::filesystem::path& relative, const std::string& content) const {
+    const std::filesystem::path path = at(relative);
+    std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
     ASSERT_TRUE(out.good()) << path;
   }
 
-  static std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+  std::string readFile(const std::filesystem::path& relative) const {
+    std::ifstream in(at(relative), std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
   }
 
-  // Names of the entries of `folder`, sorted.
-  static std::vector<std::string> entries(const std::filesystem::path& folder) {
+  // Names of the entries of the folder `relative`, sorted.
+  std::vector<std::string> entries(const std::filesystem::path& relative) const {
     std::vector<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(folder))
+    for (auto& entry : std::filesystem::directory_iterator(at(relative)))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  std::filesystem::path dir_;
+  static std::filesystem::path makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sobesednik-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }
 
- private:
-  std::filesystem::path previous_;
+  std::filesystem::path dir_ = makeTempDir();
+  BaseFolder folder{dir_.string()};
 };
 
 }  // namespace sobesednik::testing

@@ -90,6 +90,24 @@ TEST_F(TermTest, DialogueLearnsAndAnswers) {
   EXPECT_EQ(readBase("W2.Dat"), (std::vector<std::string>{"Как дела?"}));
 }
 
+// A lone CR ends a line as an LF does, so no phrase, key or filed line ever
+// holds one and every learned line reads back whole at the next start.
+TEST_F(TermTest, LoneCrEndsALine) {
+  const auto result = run("привет\rа\rб\r\n");
+  EXPECT_EQ(result.out,
+            "Привет.\nКак дела?\n"
+            "А.\nКак дела?\n"
+            "Б.\nКак дела?\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(readBase("Words.Dat"),
+            (std::vector<std::string>{"Фразы", "А^", "Б^", "КАК ДЕЛА?^А.;Б.;"}));
+  EXPECT_EQ(readBase("W1.Dat"), (std::vector<std::string>{"Отлично.", "а", "б"}));
+  EXPECT_EQ(readBase("W2.Dat"), (std::vector<std::string>{"Как дела?"}));
+  // The next start counts exactly the keys learned.
+  const auto again = run("");
+  EXPECT_EQ(again.err, "Загрузка окончена\nЗагружено фраз выученных программой: 3\n");
+}
+
 TEST_F(TermTest, ConversesLineByLineThroughPipes) {
   ChildProcess process(SOBESEDNIK_TERM, folder_);
   EXPECT_TRUE(process.write("привет\n"));

@@ -18,6 +18,9 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
+
+#include "base_folder.h"
 
 #include "main_window.h"
 #include "reply_engine.h"
@@ -34,6 +37,11 @@ namespace {
 const QString kLoading = QStringLiteral("Идёт загрузка подождите...");
 const QString kLoaded = QStringLiteral("Загрузка окончена");
 const QString kLearned = QStringLiteral("Загружено фраз выученных программой: ");
+
+// Every draw of the window's random source: the idle threshold is 45, every
+// pick from a file of fewer lines its last line.
+constexpr std::size_t kThresholdDraw = 44;
+constexpr int kThreshold = 45;
 
 // Dismisses `box` with its OK button, as a user would.
 void dismiss(QMessageBox* box) {
@@ -76,6 +84,7 @@ class MainWindowTest : public QObject {
   void failedSayIsReportedAndKeepsTheLine();
   void noSecondBoxAndNoHandlerWhileABoxIsOpen();
   void lastingIdleFailureIsReportedOncePerIdlePeriod();
+  void baseHeldByAnotherProgramEndsTheSayWithTheBusyBox();
   void idleRemarkIsAppendedInRed();
 
  private:
@@ -102,6 +111,7 @@ class MainWindowTest : public QObject {
   }
 
   std::unique_ptr<Workspace> m_workspace;
+  sobesednik::testing::FixedDraw* m_random = nullptr;
   std::unique_ptr<TForm1> m_form;
   QLineEdit* Edit1 = nullptr;
   QToolButton* SpeedButton1 = nullptr;
@@ -110,7 +120,7 @@ class MainWindowTest : public QObject {
 
 void MainWindowTest::init() {
   m_workspace = std::make_unique<Workspace>();
-  Workspace::writeSmallBase();
+  m_workspace->writeSmallBase();
 }
 
 void MainWindowTest::cleanup() {
@@ -120,7 +130,9 @@ void MainWindowTest::cleanup() {
 }
 
 bool MainWindowTest::openForm(bool load) {
-  m_form = std::make_unique<TForm1>();
+  auto random = std::make_unique<sobesednik::testing::FixedDraw>(kThresholdDraw);
+  m_random = random.get();
+  m_form = std::make_unique<TForm1>(m_workspace->folder(), std::move(random));
   auto* Timer2 = child<QTimer>("Timer2");
   auto* Timer3 = child<QTimer>("Timer3");
   if (Timer2 == nullptr || Timer3 == nullptr) return false;
@@ -343,14 +355,14 @@ void MainWindowTest::newDialogueEmptiesTheTranscriptAndKeepsTheState() {
 
 void MainWindowTest::exitClosesTheWindowAndWritesNothing() {
   QVERIFY(openForm());
-  const std::string words = Workspace::read("Words.Dat");
-  const std::string w2 = Workspace::read("W2.Dat");
+  const std::string words = m_workspace->read("Words.Dat");
+  const std::string w2 = m_workspace->read("W2.Dat");
   typeText(Edit1, QStringLiteral("несказанное"));
   auto* N4 = child<QAction>("N4");
   N4->trigger();
   QVERIFY(!m_form->isVisible());
-  QCOMPARE(Workspace::read("Words.Dat"), words);
-  QCOMPARE(Workspace::read("W2.Dat"), w2);
+  QCOMPARE(m_workspace->read("Words.Dat"), words);
+  QCOMPARE(m_workspace->read("W2.Dat"), w2);
 }
 
 void MainWindowTest::startupShowsTheCountOfLearnedPhrases_data() {
@@ -368,12 +380,12 @@ void MainWindowTest::startupShowsTheCountOfLearnedPhrases() {
   QFETCH(bool, empty);
   QFETCH(QString, count);
   if (empty) {
-    Workspace::write("Words.Dat", {});
+    m_workspace->write("Words.Dat", {});
   } else {
-    Workspace::write("Words.Dat", {"Ключи"});
-    std::string lines = Workspace::read("Words.Dat");
+    m_workspace->write("Words.Dat", {"Ключи"});
+    std::string lines = m_workspace->read("Words.Dat");
     for (int i = 0; i < keyLines; ++i) lines += "KEY" + std::to_string(i) + "^\r\n";
-    std::ofstream("Base/Words.Dat", std::ios::binary) << lines;
+    m_workspace->writeRaw("Words.Dat", lines);
   }
   QVERIFY(openForm(false));
   QCOMPARE(panel(0), QString());
@@ -392,7 +404,7 @@ void MainWindowTest::startupShowsTheCountOfLearnedPhrases() {
 }
 
 void MainWindowTest::missingWordsDatIsReportedAndLocksTheInput() {
-  Workspace::remove("Words.Dat");
+  m_workspace->remove("Words.Dat");
   QVERIFY(openForm(false));
 
   // Window creation reports the file as it spells it, and the window opens.
@@ -430,7 +442,7 @@ void MainWindowTest::missingWordsDatIsReportedAndLocksTheInput() {
   QCOMPARE(Edit1->text(), QString());
 
   // Once the file is there, the next retry loads it.
-  Workspace::write("Words.Dat", {"Ключи", "ПРИВЕТ^Здравствуй!;"});
+  m_workspace->write("Words.Dat", {"Ключи", "ПРИВЕТ^Здравствуй!;"});
   m_form->Timer3Timer();
   QCOMPARE(panel(0), kLoaded);
   QCOMPARE(panel(1), kLearned + QStringLiteral("1"));
@@ -440,7 +452,7 @@ void MainWindowTest::missingWordsDatIsReportedAndLocksTheInput() {
 
 void MainWindowTest::failedSayIsReportedAndKeepsTheLine() {
   QVERIFY(openForm());
-  Workspace::remove("W2.Dat");
+  m_workspace->remove("W2.Dat");
   typeText(Edit1, QStringLiteral("как дела"));
   QTest::mouseClick(SpeedButton1, Qt::LeftButton);
   QList<QMessageBox*> boxes = openBoxes();
@@ -456,7 +468,7 @@ void MainWindowTest::failedSayIsReportedAndKeepsTheLine() {
   QCOMPARE(Edit1->text(), QStringLiteral("как дела"));
   QVERIFY(SpeedButton1->isEnabled());
   QCOMPARE(QApplication::focusWidget(), Edit1);
-  Workspace::write("W2.Dat", {"Расскажи ещё."});
+  m_workspace->write("W2.Dat", {"Расскажи ещё."});
   QTest::keyClick(Edit1, Qt::Key_Delete);
   QCOMPARE(transcriptLines(),
            (QStringList{QStringLiteral("Как дела."), QStringLiteral("Расскажи ещё.")}));
@@ -464,8 +476,8 @@ void MainWindowTest::failedSayIsReportedAndKeepsTheLine() {
 
 void MainWindowTest::noSecondBoxAndNoHandlerWhileABoxIsOpen() {
   QVERIFY(openForm());
-  Workspace::remove("W2.Dat");
-  Workspace::remove("Pause.Dat");
+  m_workspace->remove("W2.Dat");
+  m_workspace->remove("Pause.Dat");
   typeText(Edit1, QStringLiteral("как дела"));
   QTest::mouseClick(SpeedButton1, Qt::LeftButton);
   QCOMPARE(openBoxes().size(), 1);
@@ -489,13 +501,13 @@ void MainWindowTest::noSecondBoxAndNoHandlerWhileABoxIsOpen() {
 
 void MainWindowTest::lastingIdleFailureIsReportedOncePerIdlePeriod() {
   QVERIFY(openForm());
-  Workspace::remove("Pause.Dat");
+  m_workspace->remove("Pause.Dat");
   int tick = 0;
   while (openBoxes().isEmpty() && tick < 60) {
     m_form->Timer2Timer();
     ++tick;
   }
-  QVERIFY2(tick >= 40 && tick <= 60, qPrintable(QString::number(tick)));
+  QCOMPARE(tick, kThreshold);
   QCOMPARE(openBoxes().size(), 1);
   QCOMPARE(openBoxes().front()->text(), QStringLiteral("Cannot open file Base\\Pause.Dat."));
   QCOMPARE(m_form->conversation().IdleCount, tick);
@@ -514,26 +526,62 @@ void MainWindowTest::lastingIdleFailureIsReportedOncePerIdlePeriod() {
   QTest::keyClick(Edit1, Qt::Key_Delete);
   QCOMPARE(m_form->conversation().IdleCount, 0);
   for (tick = 0; openBoxes().isEmpty() && tick < 60; ++tick) m_form->Timer2Timer();
+  QCOMPARE(tick, kThreshold);
   QCOMPARE(openBoxes().size(), 1);
 
   // So does a remark that succeeds again.
   dismiss(openBoxes().front());
-  Workspace::write("Pause.Dat", {"Ну что же ты молчишь?"});
-  for (tick = 0; tick < 60 && m_form->conversation().IdleCount != 0; ++tick) m_form->Timer2Timer();
+  m_workspace->write("Pause.Dat", {"Ну что же ты молчишь?"});
+  m_form->Timer2Timer();
   QCOMPARE(m_form->conversation().IdleCount, 0);
   QCOMPARE(transcriptLines().last(), QStringLiteral("Ну что же ты молчишь?"));
-  Workspace::remove("Pause.Dat");
+  m_workspace->remove("Pause.Dat");
   for (tick = 0; openBoxes().isEmpty() && tick < 60; ++tick) m_form->Timer2Timer();
+  QCOMPARE(tick, kThreshold);
   QCOMPARE(openBoxes().size(), 1);
+}
+
+void MainWindowTest::baseHeldByAnotherProgramEndsTheSayWithTheBusyBox() {
+  QVERIFY(openForm());
+  const std::string words = m_workspace->read("Words.Dat");
+  const std::string w2 = m_workspace->read("W2.Dat");
+  std::optional<sobesednik::BaseFolder::Lock> other = m_workspace->folder().lock();
+  QVERIFY(other->held());
+
+  typeText(Edit1, QStringLiteral("как дела"));
+  QTest::keyClick(Edit1, Qt::Key_Delete);
+  QCOMPARE(openBoxes().size(), 1);
+  QCOMPARE(openBoxes().front()->text(),
+           QStringLiteral("База занята другой программой. Повторите позже."));
+  // The wait passes on the in-memory clock: exactly the window's limit.
+  QCOMPARE(m_workspace->env().waited().count(), TForm1::kLockWaitMs);
+  QVERIFY(transcriptLines().isEmpty());
+  QCOMPARE(Edit1->text(), QStringLiteral("как дела"));
+  QCOMPARE(m_workspace->read("Words.Dat"), words);
+  QCOMPARE(m_workspace->read("W2.Dat"), w2);
+  dismiss(openBoxes().front());
+
+  // The idle remark that falls due meanwhile is put off without a box.
+  for (int tick = 0; tick < kThreshold; ++tick) m_form->Timer2Timer();
+  QVERIFY(openBoxes().isEmpty());
+  QCOMPARE(m_form->conversation().IdleCount, kThreshold);
+  QVERIFY(transcriptLines().isEmpty());
+
+  // Once the other program lets go, the same line is said.
+  other.reset();
+  QTest::keyClick(Edit1, Qt::Key_Delete);
+  QVERIFY(openBoxes().isEmpty());
+  QCOMPARE(transcriptLines(),
+           (QStringList{QStringLiteral("Как дела."), QStringLiteral("Расскажи ещё.")}));
 }
 
 void MainWindowTest::idleRemarkIsAppendedInRed() {
   QVERIFY(openForm());
   typeText(Edit1, QStringLiteral("привет"));
   QTest::keyClick(Edit1, Qt::Key_Delete);
-  for (int tick = 1; tick <= 39; ++tick) m_form->Timer2Timer();
+  for (int tick = 1; tick < kThreshold; ++tick) m_form->Timer2Timer();
   QCOMPARE(transcriptLines().size(), 2);
-  for (int tick = 40; tick <= 60 && transcriptLines().size() == 2; ++tick) m_form->Timer2Timer();
+  m_form->Timer2Timer();
   QCOMPARE(transcriptLines().size(), 3);
   QCOMPARE(transcriptLines()[2], QStringLiteral("Ну что же ты молчишь?"));
   QCOMPARE(colourOfLine(0), QColor(0, 0, 0));

@@ -1,4 +1,4 @@
-#include "base_file.h"
+#include "base_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,13 +9,15 @@
 
 #include "base_file_error.h"
 #include "base_names.h"
+#include "base_file.h"
+#include "expect_error.h"
 #include "temp_dir.h"
 
 namespace sobesednik {
 namespace {
 
 // POSIX file operations with one of them made to fail on demand.
-class FaultyIo : public FileIo {
+class FaultyIo : public PosixEnv {
  public:
   enum class Fault { kNone, kOpenForWrite, kReadError, kWriteAfter, kFsync, kClose, kRename };
 
@@ -24,28 +26,28 @@ class FaultyIo : public FileIo {
 
   int open(const std::string& path, int flags, mode_t mode) override {
     if (fault == Fault::kOpenForWrite && (flags & O_WRONLY)) return failWith(EACCES);
-    return FileIo::open(path, flags, mode);
+    return PosixEnv::open(path, flags, mode);
   }
   ssize_t read(int fd, void* buffer, std::size_t size) override {
     if (fault == Fault::kReadError) return failWith(EIO);
-    return FileIo::read(fd, buffer, size);
+    return PosixEnv::read(fd, buffer, size);
   }
   ssize_t write(int fd, const void* buffer, std::size_t size) override {
     if (fault == Fault::kWriteAfter) {
       if (written_ >= bytesBeforeFullDisk) return failWith(ENOSPC);
       size = std::min(size, bytesBeforeFullDisk - written_);
     }
-    ssize_t done = FileIo::write(fd, buffer, size);
+    ssize_t done = PosixEnv::write(fd, buffer, size);
     if (done > 0) written_ += static_cast<std::size_t>(done);
     return done;
   }
-  int fsync(int fd) override { return fault == Fault::kFsync ? failWith(EIO) : FileIo::fsync(fd); }
+  int fsync(int fd) override { return fault == Fault::kFsync ? failWith(EIO) : PosixEnv::fsync(fd); }
   int close(int fd) override {
-    int rc = FileIo::close(fd);
+    int rc = PosixEnv::close(fd);
     return fault == Fault::kClose ? failWith(EIO) : rc;
   }
   int rename(const std::string& from, const std::string& to) override {
-    return fault == Fault::kRename ? failWith(EXDEV) : FileIo::rename(from, to);
+    return fault == Fault::kRename ? failWith(EXDEV) : PosixEnv::rename(from, to);
   }
 
  private:
@@ -56,101 +58,89 @@ class FaultyIo : public FileIo {
   std::size_t written_ = 0;
 };
 
-using BaseFileTest = testing::TempDirTest;
+using BaseFolderTest = testing::TempDirTest;
+using testing::expectBaseFileError;
 
 const std::vector<std::string> kLines = {
     "\xCF\xF0\xE8\xE2\xE5\xF2^\xC7\xE4\xF0\xE0\xE2\xF1\xF2\xE2\xF3\xE9.;", "", "  {\\}  ", "last"};
 
-// Expects `call` to throw BaseFileError of `kind` with exactly `message`.
-template <typename Call>
-void expectError(Call call, BaseFileError::Kind kind, const std::string& message,
-                 const char* what) {
-  try {
-    call();
-    ADD_FAILURE() << what << ": no error";
-  } catch (const BaseFileError& e) {
-    EXPECT_EQ(e.kind(), kind) << what;
-    EXPECT_EQ(std::string(e.what()), message) << what;
-  }
-}
-
-TEST_F(BaseFileTest, LoadsPlainTextAndRtf) {
+TEST_F(BaseFolderTest, LoadsPlainTextAndRtf) {
   writeFile("Base/Words.Dat", "header\r\nKEY^a;\r\n");
-  EXPECT_EQ(loadBaseFile(kWordsDat), (std::vector<std::string>{"header", "KEY^a;"}));
+  EXPECT_EQ(folder.loadLines(kWordsDat), (std::vector<std::string>{"header", "KEY^a;"}));
   writeFile("Base/X.Dat", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\par x}");
-  EXPECT_EQ(loadBaseFile(kXDat), (std::vector<std::string>{"\xCF", "x"}));
+  EXPECT_EQ(folder.loadLines(kXDat), (std::vector<std::string>{"\xCF", "x"}));
   writeFile("Base/Pause.Dat", "");
-  EXPECT_TRUE(loadBaseFile(kPauseDat).empty());
+  EXPECT_TRUE(folder.loadLines(kPauseDat).empty());
 }
 
-TEST_F(BaseFileTest, SavedFileIsRtfAndLoadsBackTheSameLines) {
+TEST_F(BaseFolderTest, SavedFileIsRtfAndLoadsBackTheSameLines) {
   writeFile("Base/W1.Dat", "old\r\n");
-  saveBaseFile(kW1Dat, kLines);
+  folder.saveLines(kW1Dat, kLines);
   EXPECT_TRUE(readFile("Base/W1.Dat").starts_with("{\\rtf1"));
-  EXPECT_EQ(loadBaseFile(kW1Dat), kLines);
+  EXPECT_EQ(folder.loadLines(kW1Dat), kLines);
 }
 
-TEST_F(BaseFileTest, NamesMatchWithoutRegardToCase) {
+TEST_F(BaseFolderTest, NamesMatchWithoutRegardToCase) {
   writeFile("base/WORDS.DAT", "h\r\n");
-  EXPECT_EQ(loadBaseFile(kWordsDatAtCreate), std::vector<std::string>{"h"});
-  saveBaseFile(kWordsDat, kLines);
+  EXPECT_EQ(folder.loadLines(kWordsDatAtCreate), std::vector<std::string>{"h"});
+  folder.saveLines(kWordsDat, kLines);
   EXPECT_EQ(entries("base"), std::vector<std::string>{"WORDS.DAT"});
-  EXPECT_EQ(loadBaseFile(kWordsDatAtCreate), kLines);
+  EXPECT_EQ(folder.loadLines(kWordsDatAtCreate), kLines);
 }
 
-TEST_F(BaseFileTest, LoadFailuresNameTheFileAsTheSystemSpellsIt) {
-  expectError([] { loadBaseFile(kPovtorDat); }, BaseFileError::Kind::kCannotOpen,
+TEST_F(BaseFolderTest, LoadFailuresNameTheFileAsTheSystemSpellsIt) {
+  expectBaseFileError([&] { folder.loadLines(kPovtorDat); }, BaseFileError::Kind::kCannotOpen,
               "Cannot open file Base\\Povtor.Dat", "no Base folder");
-  std::filesystem::create_directory("Base");
-  expectError([] { loadBaseFile(kWordsDatAtCreate); }, BaseFileError::Kind::kCannotOpen,
+  std::filesystem::create_directory(at("Base"));
+  expectBaseFileError([&] { folder.loadLines(kWordsDatAtCreate); }, BaseFileError::Kind::kCannotOpen,
               "Cannot open file Base\\Words.dat", "missing file");
-  std::filesystem::create_directory("Base/X.Dat");
-  expectError([] { loadBaseFile(kXDat); }, BaseFileError::Kind::kCannotOpen,
+  std::filesystem::create_directory(at("Base/X.Dat"));
+  expectBaseFileError([&] { folder.loadLines(kXDat); }, BaseFileError::Kind::kCannotOpen,
               "Cannot open file Base\\X.Dat", "a folder in place of the file");
   writeFile("Base/W2.Dat", "a\r\n");
   FaultyIo io;
   io.fault = FaultyIo::Fault::kReadError;
-  expectError([&] { loadBaseFile(kW2Dat, io); }, BaseFileError::Kind::kLoadStream,
+  expectBaseFileError([&] { BaseFolder(dir_.string(), io).loadLines(kW2Dat); }, BaseFileError::Kind::kLoadStream,
               "Failed to Load Stream", "read error");
 }
 
-TEST_F(BaseFileTest, SaveWithoutFolderCannotCreate) {
-  expectError([] { saveBaseFile(kW1Dat, kLines); }, BaseFileError::Kind::kCannotCreate,
+TEST_F(BaseFolderTest, SaveWithoutFolderCannotCreate) {
+  expectBaseFileError([&] { folder.saveLines(kW1Dat, kLines); }, BaseFileError::Kind::kCannotCreate,
               "Cannot create file Base\\W1.Dat", "no Base folder");
-  EXPECT_FALSE(std::filesystem::exists("Base"));
+  EXPECT_FALSE(std::filesystem::exists(at("Base")));
 }
 
-TEST_F(BaseFileTest, ReadOnlyFileIsNotWrittenEvenByRoot) {
+TEST_F(BaseFolderTest, ReadOnlyFileIsNotWrittenEvenByRoot) {
   writeFile("Base/W2.Dat", "old\r\n");
   std::filesystem::permissions(
-      "Base/W2.Dat", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-  expectError([] { saveBaseFile(kW2Dat, kLines); }, BaseFileError::Kind::kCannotCreate,
+      at("Base/W2.Dat"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  expectBaseFileError([&] { folder.saveLines(kW2Dat, kLines); }, BaseFileError::Kind::kCannotCreate,
               "Cannot create file Base\\W2.Dat", "read-only file");
   EXPECT_EQ(readFile("Base/W2.Dat"), "old\r\n");
   EXPECT_EQ(entries("Base"), std::vector<std::string>{"W2.Dat"});
 }
 
-TEST_F(BaseFileTest, SaveKeepsPermissions) {
+TEST_F(BaseFolderTest, SaveKeepsPermissions) {
   writeFile("Base/Words.Dat", "old\r\n");
-  ::chmod("Base/Words.Dat", 0640);
-  saveBaseFile(kWordsDat, kLines);
+  ::chmod(at("Base/Words.Dat").c_str(), 0640);
+  folder.saveLines(kWordsDat, kLines);
   struct stat st {};
-  ASSERT_EQ(::stat("Base/Words.Dat", &st), 0);
+  ASSERT_EQ(::stat(at("Base/Words.Dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST_F(BaseFileTest, SaveThroughSymbolicLinkReplacesTheTarget) {
+TEST_F(BaseFolderTest, SaveThroughSymbolicLinkReplacesTheTarget) {
   writeFile("store/real.dat", "old\r\n");
-  std::filesystem::create_directory("Base");
-  std::filesystem::create_symlink("../store/real.dat", "Base/W1.Dat");
-  saveBaseFile(kW1Dat, kLines);
-  EXPECT_TRUE(std::filesystem::is_symlink("Base/W1.Dat"));
+  std::filesystem::create_directory(at("Base"));
+  std::filesystem::create_symlink("../store/real.dat", at("Base/W1.Dat"));
+  folder.saveLines(kW1Dat, kLines);
+  EXPECT_TRUE(std::filesystem::is_symlink(at("Base/W1.Dat")));
   EXPECT_EQ(decodeBaseFile(readFile("store/real.dat")), kLines);
   EXPECT_EQ(entries("Base"), std::vector<std::string>{"W1.Dat"});
   EXPECT_EQ(entries("store"), std::vector<std::string>{"real.dat"});
 }
 
-TEST_F(BaseFileTest, FailedSaveLeavesOldFileAndNoTemporary) {
+TEST_F(BaseFolderTest, FailedSaveLeavesOldFileAndNoTemporary) {
   struct FaultCase {
     const char* name;
     FaultyIo::Fault fault;
@@ -178,44 +168,44 @@ TEST_F(BaseFileTest, FailedSaveLeavesOldFileAndNoTemporary) {
     FaultyIo io;
     io.fault = c.fault;
     io.bytesBeforeFullDisk = c.bytesBeforeFullDisk;
-    expectError([&] { saveBaseFile(kWordsDat, kLines, io); }, c.kind, c.message, c.name);
+    expectBaseFileError([&] { BaseFolder(dir_.string(), io).saveLines(kWordsDat, kLines); }, c.kind, c.message, c.name);
     EXPECT_EQ(readFile("Base/Words.Dat"), old) << c.name;
     EXPECT_EQ(entries("Base"), std::vector<std::string>{"Words.Dat"}) << c.name;
   }
 }
 
-TEST_F(BaseFileTest, ReaderOfTheOldFileSeesItWholeDuringASave) {
+TEST_F(BaseFolderTest, ReaderOfTheOldFileSeesItWholeDuringASave) {
   const std::string old = "header\r\nOLD^line;\r\n";
   writeFile("Base/W2.Dat", old);
-  int fd = ::open("Base/W2.Dat", O_RDONLY);
+  int fd = ::open(at("Base/W2.Dat").c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
-  saveBaseFile(kW2Dat, kLines);
+  folder.saveLines(kW2Dat, kLines);
   std::string seen(old.size() + 10, '\0');
   ssize_t got = ::pread(fd, seen.data(), seen.size(), 0);
   ::close(fd);
   ASSERT_GE(got, 0);
   seen.resize(static_cast<std::size_t>(got));
   EXPECT_EQ(seen, old);
-  EXPECT_EQ(loadBaseFile(kW2Dat), kLines);
+  EXPECT_EQ(folder.loadLines(kW2Dat), kLines);
 }
 
 // A process that started with the process id of a killed one finds the
 // temporary names of that process's cut-off saves taken.
-TEST_F(BaseFileTest, SaveGivesWayToATakenTemporaryName) {
-  struct LeftoverIo : FileIo {
+TEST_F(BaseFolderTest, SaveGivesWayToATakenTemporaryName) {
+  struct LeftoverIo : PosixEnv {
     int leftovers = 3;  // the first names tried are taken by files of an earlier process
     std::vector<std::string> taken;
     int open(const std::string& path, int flags, mode_t mode) override {
       if ((flags & O_EXCL) && leftovers-- > 0) {
-        writeFile(path, "cut off");
+        std::ofstream(path, std::ios::binary) << "cut off";
         taken.push_back(std::filesystem::path(path).filename().string());
       }
-      return FileIo::open(path, flags, mode);
+      return PosixEnv::open(path, flags, mode);
     }
   } io;
   writeFile("Base/Words.Dat", "old\r\n");
-  saveBaseFile(kWordsDat, kLines, io);
-  EXPECT_EQ(loadBaseFile(kWordsDat), kLines);
+  BaseFolder(dir_.string(), io).saveLines(kWordsDat, kLines);
+  EXPECT_EQ(folder.loadLines(kWordsDat), kLines);
   ASSERT_EQ(io.taken.size(), 3u);
   std::vector<std::string> expected = io.taken;
   expected.push_back("Words.Dat");
@@ -224,7 +214,7 @@ TEST_F(BaseFileTest, SaveGivesWayToATakenTemporaryName) {
   for (const std::string& name : io.taken) EXPECT_EQ(readFile("Base/" + name), "cut off") << name;
 }
 
-TEST_F(BaseFileTest, SaveRemovesTheTemporariesOfKilledSavesOfTheSameFile) {
+TEST_F(BaseFolderTest, SaveRemovesTheTemporariesOfKilledSavesOfTheSameFile) {
   const pid_t dead = ::fork();
   if (dead == 0) ::_exit(0);
   ASSERT_GT(dead, 0);
@@ -247,19 +237,19 @@ TEST_F(BaseFileTest, SaveRemovesTheTemporariesOfKilledSavesOfTheSameFile) {
   for (const std::string& name : removed) writeFile("Base/" + name, "cut off");
   for (const std::string& name : kept) writeFile("Base/" + name, "cut off");
 
-  saveBaseFile(kWordsDat, kLines);
+  folder.saveLines(kWordsDat, kLines);
   std::vector<std::string> expected = kept;
   expected.push_back("Words.Dat");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(entries("Base"), expected);
-  EXPECT_EQ(loadBaseFile(kWordsDat), kLines);
+  EXPECT_EQ(folder.loadLines(kWordsDat), kLines);
 }
 
-TEST_F(BaseFileTest, NewFileIsCreatedWhereTheFolderExists) {
-  std::filesystem::create_directory("base");
-  saveBaseFile(kPauseDat, kLines);
+TEST_F(BaseFolderTest, NewFileIsCreatedWhereTheFolderExists) {
+  std::filesystem::create_directory(at("base"));
+  folder.saveLines(kPauseDat, kLines);
   EXPECT_EQ(entries("base"), std::vector<std::string>{"Pause.Dat"});
-  EXPECT_EQ(loadBaseFile(kPauseDat), kLines);
+  EXPECT_EQ(folder.loadLines(kPauseDat), kLines);
 }
 
 }  // namespace

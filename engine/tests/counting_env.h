@@ -1,5 +1,5 @@
-// A FileIo that counts the loads and saves of one file and can make a chosen
-// save of it fail.
+// An in-memory file tree that counts the loads and saves of one file and can
+// make a chosen save of it fail.
 #pragma once
 
 #include <fcntl.h>
@@ -7,13 +7,13 @@
 #include <cerrno>
 #include <string>
 
-#include "file_io.h"
+#include "memory_env.h"
 
 namespace sobesednik::testing {
 
-class CountingIo : public FileIo {
+class CountingEnv : public MemoryEnv {
  public:
-  explicit CountingIo(std::string fileName) : fileName_(std::move(fileName)) {}
+  explicit CountingEnv(std::string fileName) : fileName_(std::move(fileName)) {}
 
   int open(const std::string& path, int flags, mode_t mode) override {
     if ((flags & O_ACCMODE) == O_RDONLY && path.ends_with("/" + fileName_)) ++loads;
@@ -21,15 +21,15 @@ class CountingIo : public FileIo {
     if ((flags & O_CREAT) && path.find("/." + fileName_ + ".") != std::string::npos) {
       ++saves;
       if (saves == failingSave) {
-        errno = EACCES;
+        errno = ENOSPC;
         return -1;
       }
     }
-    return FileIo::open(path, flags, mode);
+    return MemoryEnv::open(path, flags, mode);
   }
   ssize_t read(int fd, void* buffer, std::size_t size) override {
     ++reads;
-    return FileIo::read(fd, buffer, size);
+    return MemoryEnv::read(fd, buffer, size);
   }
 
   int loads = 0;        // opens for reading

@@ -1,5 +1,7 @@
 // A program run as a child process in a given folder, with pipes on its three
-// standard streams, that can be killed at any moment.
+// standard streams, that can be killed at any moment. Making one makes the
+// test process ignore SIGPIPE, so that writing to a child that has gone
+// returns false instead of killing the test.
 #pragma once
 
 #include <fcntl.h>
@@ -9,21 +11,30 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sobesednik::testing {
 
 class ChildProcess {
  public:
-  // Starts `program` with `folder` as its current directory. `inChild` runs in
-  // the child after the change of folder and before the program starts (it
-  // may drop privileges); when it returns false the child exits with 126.
+  // Starts `program` with `arguments` and `folder` as its current directory.
+  // `inChild` runs in the child after the change of folder and before the
+  // program starts (it may drop privileges); when it returns false the child
+  // exits with 126.
   ChildProcess(const std::filesystem::path& program, const std::filesystem::path& folder,
-               const std::function<bool()>& inChild = {}) {
+               const std::function<bool()>& inChild = {},
+               const std::vector<std::string>& arguments = {}) {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int in[2], out[2], err[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
       std::abort();
@@ -33,9 +44,10 @@ class ChildProcess {
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
       ::dup2(err[1], 2);
+      std::signal(SIGPIPE, SIG_DFL);
       if (::chdir(folder.c_str()) != 0) ::_exit(127);
       if (inChild && !inChild()) ::_exit(126);
-      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ::execv(program.c_str(), argv.data());
       ::_exit(127);
     }
     ::close(in[0]);

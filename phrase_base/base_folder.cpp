@@ -1,0 +1,200 @@
+#include "base_folder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <new>
+
+#include "base_file.h"
+#include "base_file_error.h"
+#include "base_names.h"
+#include "base_save.h"
+#include "file_bytes.h"
+
+namespace sobesednik {
+namespace {
+
+using Kind = BaseFileError::Kind;
+
+constexpr auto kLockPoll = std::chrono::milliseconds(5);
+
+std::string absoluteLocation(std::string location) {
+  std::filesystem::path path(location.empty() ? "." : location);
+  if (path.is_relative()) path = std::filesystem::absolute(path);
+  std::string result = path.lexically_normal().generic_string();
+  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  return result;
+}
+
+bool writtenRecently(Env& env, const FileIdentity& identity) {
+  const timespec now = env.now();
+  const long long nowNs = static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+  const long long modifiedNs = static_cast<long long>(identity.modified.tv_sec) * 1'000'000'000 +
+                               identity.modified.tv_nsec;
+  return modifiedNs > nowNs - BaseFolder::kRecentWriteNanoseconds;
+}
+
+class FdGuard {
+ public:
+  FdGuard(Env& env, int fd) : env_(env), fd_(fd) {}
+  ~FdGuard() {
+    if (fd_ >= 0) env_.close(fd_);
+  }
+  FdGuard(const FdGuard&) = delete;
+  FdGuard& operator=(const FdGuard&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  Env& env_;
+  int fd_;
+};
+
+}  // namespace
+
+BaseFolder::BaseFolder(std::string location, Env& env)
+    : location_(absoluteLocation(std::move(location))), env_(env) {}
+
+std::string BaseFolder::pathOf(std::string_view name) {
+  auto it = resolved_.find(name);
+  if (it != resolved_.end()) return it->second;
+  std::string path = resolveBaseName(env_, location_, name);
+  resolved_.emplace(std::string(name), path);
+  return path;
+}
+
+// Opens the file `name` for reading; a name resolved earlier whose file has
+// gone (renamed to another letter case, say) is resolved once more.
+int BaseFolder::openExisting(std::string_view name, std::string& path) {
+  path = pathOf(name);
+  int fd = env_.open(path, O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    forgetNames();
+    const std::string again = pathOf(name);
+    if (again != path) {
+      path = again;
+      fd = env_.open(path, O_RDONLY | O_CLOEXEC, 0);
+    }
+  }
+  return fd;
+}
+
+void BaseFolder::load(std::string_view name, LineList& list) {
+  std::string path;
+  FdGuard fd(env_, openExisting(name, path));
+  if (fd.get() < 0) throw BaseFileError(Kind::kCannotOpen, name);
+  struct stat before {};
+  if (env_.fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode))
+    throw BaseFileError(Kind::kCannotOpen, name);
+  const FileIdentity identity = FileIdentity::of(before);
+  const bool settled = !writtenRecently(env_, identity);
+
+  const std::optional<ListSource>& held = list.source();
+  if (held && (settled || held->saved) && held->path == path && held->identity == identity) return;
+
+  FileBytes bytes;
+  if (!bytes.readAll(env_, fd.get(), static_cast<std::size_t>(before.st_size)))
+    throw BaseFileError(Kind::kLoadStream, name);
+  struct stat after {};
+  const bool unchanged =
+      env_.fstat(fd.get(), &after) == 0 && FileIdentity::of(after) == identity &&
+      static_cast<std::size_t>(after.st_size) == bytes.view().size();
+  try {
+    std::optional<ListSource> source;
+    if (settled && unchanged) source = ListSource{path, identity};
+    list.assign(decodeBaseFile(bytes.view()), std::move(source));
+  } catch (const std::bad_alloc&) {
+    throw BaseFileError(Kind::kLoadStream, name);
+  }
+}
+
+// Saves to the path of `name`; a name resolved earlier whose folder has gone
+// (renamed to another letter case, say) is resolved once more.
+std::optional<FileIdentity> BaseFolder::saveResolved(std::string_view name,
+                                                     const std::vector<std::string>& lines,
+                                                     std::string& path) {
+  path = pathOf(name);
+  try {
+    return saveBaseFile(env_, path, name, lines);
+  } catch (const BaseFileError& error) {
+    if (error.kind() != Kind::kCannotCreate) throw;
+    forgetNames();
+    const std::string again = pathOf(name);
+    if (again == path) throw;
+    path = again;
+    return saveBaseFile(env_, path, name, lines);
+  }
+}
+
+void BaseFolder::save(std::string_view name, LineList& list) {
+  list.setSource(std::nullopt);
+  std::string path;
+  const std::optional<FileIdentity> identity = saveResolved(name, list.lines(), path);
+  if (identity) list.setSource(ListSource{path, *identity, true});
+}
+
+std::vector<std::string> BaseFolder::loadLines(std::string_view name) {
+  LineList list;
+  load(name, list);
+  return list.lines();
+}
+
+void BaseFolder::saveLines(std::string_view name, const std::vector<std::string>& lines) {
+  std::string path;
+  saveResolved(name, lines, path);
+}
+
+BaseFolder::Lock::Lock(Lock&& other) noexcept : env_(other.env_), fd_(other.fd_) {
+  other.fd_ = -1;
+}
+
+BaseFolder::Lock& BaseFolder::Lock::operator=(Lock&& other) noexcept {
+  if (this != &other) {
+    release();
+    env_ = other.env_;
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+BaseFolder::Lock::~Lock() {
+  release();
+}
+
+void BaseFolder::Lock::release() {
+  if (fd_ < 0) return;
+  env_->close(fd_);  // closing the descriptor frees its lock
+  fd_ = -1;
+}
+
+BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait) {
+  std::string path = pathOf(kBaseFolder);
+  int fd = env_.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0 && errno == ENOENT) {
+    forgetNames();
+    path = pathOf(kBaseFolder);
+    fd = env_.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  }
+  if (fd < 0) return Lock();  // no folder to lock: the loads report it
+  Lock held(&env_, fd);
+
+  if (!wait) {
+    while (env_.flock(fd, LOCK_EX) != 0) {
+      if (errno != EINTR) return Lock();  // a file system without locks
+    }
+    return held;
+  }
+  const auto deadline = env_.monotonicNow() + *wait;
+  for (;;) {
+    if (env_.flock(fd, LOCK_EX | LOCK_NB) == 0) return held;
+    if (errno != EWOULDBLOCK && errno != EINTR) return Lock();
+    const auto now = env_.monotonicNow();
+    if (now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder);
+    env_.sleepFor(std::min(kLockPoll, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+  }
+}
+
+}  // namespace sobesednik

@@ -1,0 +1,103 @@
+// BaseFolder: one Base folder, the only way into its files.
+//
+// It is made once from its location, the folder that holds "Base", and an
+// Env that carries every call to the file system; it never looks at the
+// process's current directory. It resolves the system's names
+// ("Base\Words.Dat", in any letter case) inside the location, loads files
+// into line lists and saves them back, and locks the folder against other
+// programs:
+//
+//   BaseFolder folder("/home/u/.local/share/sobesednik", env);
+//   BaseFolder::Lock lock = folder.lock();     // other programs wait
+//   folder.load(kWordsDat, list);               // reads only what changed
+//   list.add("KEY^");
+//   folder.save(kWordsDat, list);               // atomic
+//
+// A load into a list that still holds the file as it stands on disk (the
+// same identity, see FileIdentity) reads and parses nothing. The identity is
+// taken from the descriptor that was read, before and after the read, so a
+// change made meanwhile is never taken for the bytes read. A file written in
+// the last kRecentWriteNanoseconds is read again at every load, since file
+// times have a coarse grain, unless the list itself was saved as that file.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "env.h"
+#include "line_list.h"
+
+namespace sobesednik {
+
+class BaseFolder {
+ public:
+  static constexpr long kRecentWriteNanoseconds = 100'000'000;
+
+  // `location` is the folder that holds "Base"; a relative location is made
+  // absolute once, here. `env` must outlive the folder object.
+  explicit BaseFolder(std::string location, Env& env = defaultEnv());
+
+  const std::string& location() const { return location_; }
+  Env& env() const { return env_; }
+
+  // Replaces the content of `list` with the lines of the file that the
+  // system calls `name` (plain text or RTF). Throws BaseFileError:
+  // kCannotOpen when the file is missing, no regular file or cannot be
+  // opened (the list keeps its content); kLoadStream when reading fails.
+  void load(std::string_view name, LineList& list);
+
+  // Writes every line of `list` to the file `name` as one RTF document (see
+  // saveBaseFile in base_save.h). Throws BaseFileError (kCannotCreate,
+  // kSaveStream); the lines of the list are unchanged either way.
+  void save(std::string_view name, LineList& list);
+
+  // The same for plain vectors of lines, without reuse of unchanged files.
+  std::vector<std::string> loadLines(std::string_view name);
+  void saveLines(std::string_view name, const std::vector<std::string>& lines);
+
+  // The path of the file that the system calls `name`.
+  std::string pathOf(std::string_view name);
+
+  // An exclusive lock of the Base folder, held while the object lives. The
+  // kernel frees it when the process ends, however it ends.
+  class Lock {
+   public:
+    Lock() = default;
+    Lock(Lock&& other) noexcept;
+    Lock& operator=(Lock&& other) noexcept;
+    ~Lock();
+    // Whether a folder is locked (false when there was no Base folder).
+    bool held() const { return fd_ >= 0; }
+
+   private:
+    friend class BaseFolder;
+    Lock(Env* env, int fd) : env_(env), fd_(fd) {}
+    void release();
+    Env* env_ = nullptr;
+    int fd_ = -1;
+  };
+
+  // Takes the lock of the Base folder (an advisory lock on the folder
+  // itself), waiting while another program holds it: at most `wait`, or as
+  // long as it takes when `wait` is empty. Throws BaseFileError kBusy when
+  // the wait ends first. Without a Base folder there is nothing to lock:
+  // the lock holds nothing and the loads fail as they must.
+  Lock lock(std::optional<std::chrono::milliseconds> wait = std::nullopt);
+
+ private:
+  int openExisting(std::string_view name, std::string& path);
+  std::optional<FileIdentity> saveResolved(std::string_view name,
+                                           const std::vector<std::string>& lines,
+                                           std::string& path);
+  void forgetNames() { resolved_.clear(); }
+
+  std::string location_;
+  Env& env_;
+  std::map<std::string, std::string, std::less<>> resolved_;  // name -> path
+};
+
+}  // namespace sobesednik

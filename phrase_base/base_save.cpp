@@ -1,0 +1,207 @@
+#include "base_save.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <new>
+
+#include "base_file_error.h"
+#include "rtf_writer.h"
+
+namespace sobesednik {
+namespace {
+
+using Kind = BaseFileError::Kind;
+
+// Closes a descriptor on every path out of a scope.
+class FdGuard {
+ public:
+  FdGuard(Env& env, int fd) : env_(env), fd_(fd) {}
+  ~FdGuard() {
+    if (fd_ >= 0) env_.close(fd_);
+  }
+  FdGuard(const FdGuard&) = delete;
+  FdGuard& operator=(const FdGuard&) = delete;
+
+  int get() const { return fd_; }
+  // Closes now and reports whether the close succeeded.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return env_.close(fd) == 0;
+  }
+
+ private:
+  Env& env_;
+  int fd_;
+};
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string fileOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool writeAll(Env& env, int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t done = env.write(fd, data.data(), data.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+bool writeDocument(Env& env, int fd, const std::vector<std::string>& lines) {
+  try {
+    return writeRtfLines(lines, [&](std::string_view piece) { return writeAll(env, fd, piece); });
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// Temporary files of a save of the file `name` are named
+// ".<name>.<process id>.<number>.tmp"; this is their name up to the process id.
+std::string temporaryPrefix(std::string_view name) {
+  std::string prefix;
+  prefix.reserve(name.size() + 2);
+  prefix += '.';
+  prefix += name;
+  prefix += '.';
+  return prefix;
+}
+
+std::string temporaryNameFor(Env& env, const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  std::string file = temporaryPrefix(fileOf(target));
+  file += std::to_string(env.processId());
+  file += '.';
+  file += std::to_string(counter++);
+  file += ".tmp";
+  return folderOf(target) + "/" + file;
+}
+
+// A new temporary file beside `target`, its name in `temporary`. A name that
+// is taken (a save of an earlier process with the same process id was cut
+// off) gives way to the next. -1 and errno on failure.
+int createTemporary(Env& env, const std::string& target, std::string& temporary) {
+  constexpr int kNamesTried = 100;
+  for (int tried = 1;; ++tried) {
+    temporary = temporaryNameFor(env, target);
+    const int fd = env.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST || tried == kNamesTried) return fd;
+  }
+}
+
+// The process id in the name of a temporary file of a save of `target`
+// (".Words.Dat.<pid>.<n>.tmp"), or 0 when `name` is none.
+pid_t saverOfTemporary(std::string_view name, std::string_view target) {
+  const std::string prefix = temporaryPrefix(target);
+  if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
+  name.remove_prefix(prefix.size());
+  name.remove_suffix(4);
+  const std::size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot + 1 == name.size() || dot > 9) return 0;
+  auto digits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(name.substr(0, dot)) || !digits(name.substr(dot + 1))) return 0;
+  return static_cast<pid_t>(std::stol(std::string(name.substr(0, dot))));
+}
+
+// Removes the temporary files that saves of `target` left when their process
+// was killed: those whose process no longer runs. A temporary file of a
+// running process, this one included, may be in use and stays.
+void removeDeadTemporaries(Env& env, const std::string& target) {
+  const std::string folder = folderOf(target);
+  const std::string name = fileOf(target);
+  std::vector<std::string> entries;
+  if (env.listFolder(folder, entries) != 0) return;
+  for (const std::string& entry : entries) {
+    const pid_t saver = saverOfTemporary(entry, name);
+    if (saver > 0 && saver != env.processId() && env.processEnded(saver))
+      env.unlink(folder + "/" + entry);
+  }
+}
+
+// Makes the rename itself durable.
+void flushFolder(Env& env, const std::string& folder) {
+  const int fd = env.open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  env.fsync(fd);
+  env.close(fd);
+}
+
+// The target truncated and written where it stands, for a folder that
+// refuses new files.
+std::optional<FileIdentity> saveInPlace(Env& env, const std::string& target, std::string_view name,
+                                        const std::vector<std::string>& lines) {
+  FdGuard fd(env, env.open(target, O_WRONLY | O_TRUNC | O_CLOEXEC, 0));
+  if (fd.get() < 0) throw BaseFileError(Kind::kCannotCreate, name);
+  struct stat written {};
+  bool saved = writeDocument(env, fd.get(), lines) && env.fsync(fd.get()) == 0 &&
+               env.fstat(fd.get(), &written) == 0;
+  saved = fd.close() && saved;
+  if (!saved) throw BaseFileError(Kind::kSaveStream, name);
+  return FileIdentity::of(written);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> saveBaseFile(Env& env, const std::string& path, std::string_view name,
+                                         const std::vector<std::string>& lines) {
+  std::string target = path;
+  struct stat link {};
+  if (env.lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+    std::string real;
+    if (env.realPath(path, real) == 0) target = real;
+  }
+
+  // A file that exists must be a regular file that may be written.
+  struct stat old {};
+  const bool exists = env.stat(target, &old) == 0;
+  if (exists) {
+    if (!S_ISREG(old.st_mode) || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+        env.access(target, W_OK) != 0)
+      throw BaseFileError(Kind::kCannotCreate, name);
+  }
+
+  std::string temporary;
+  FdGuard fd(env, createTemporary(env, target, temporary));
+  if (fd.get() < 0) {
+    if (exists && (errno == EACCES || errno == EPERM)) return saveInPlace(env, target, name, lines);
+    throw BaseFileError(Kind::kCannotCreate, name);
+  }
+
+  bool written = writeDocument(env, fd.get(), lines);
+  if (written && exists) {
+    written = env.fchmod(fd.get(), old.st_mode & 07777) == 0;
+    if (env.privileged()) (void)env.fchown(fd.get(), old.st_uid, old.st_gid);
+  }
+  struct stat made {};
+  written = written && env.fsync(fd.get()) == 0 && env.fstat(fd.get(), &made) == 0;
+  written = fd.close() && written;
+  written = written && env.rename(temporary, target) == 0;
+  if (!written) {
+    env.unlink(temporary);
+    throw BaseFileError(Kind::kSaveStream, name);
+  }
+  flushFolder(env, folderOf(target));
+  removeDeadTemporaries(env, target);
+
+  // The rename changed the file's change time; it is still the file made.
+  struct stat now {};
+  if (env.stat(target, &now) != 0 || now.st_ino != made.st_ino || now.st_dev != made.st_dev)
+    return std::nullopt;
+  return FileIdentity::of(now);
+}
+
+}  // namespace sobesednik

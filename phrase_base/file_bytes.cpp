@@ -1,0 +1,63 @@
+#include "file_bytes.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+
+namespace sobesednik {
+
+void ReleaseFileBytes::operator()(char* bytes) const {
+  if (mapped != 0) {
+    ::munmap(bytes, mapped);
+  } else {
+    std::free(bytes);
+  }
+}
+
+// Uninitialized memory for `size` bytes of a file. Up to tens of megabytes
+// it comes from malloc, which keeps freed buffers for the next load. A larger
+// buffer, which malloc would map afresh for every load anyway, is mapped on
+// its own and advised for huge pages where the system offers them on request,
+// so that reading a file of hundreds of megabytes does not fault in each of
+// its 4 KB pages on its own. Throws std::bad_alloc.
+FileBytes::Bytes FileBytes::allocate(std::size_t size) {
+  constexpr std::size_t kMappedFrom = std::size_t{32} << 20;  // glibc's largest mmap threshold
+  if (size < kMappedFrom) {
+    Bytes bytes(static_cast<char*>(std::malloc(size)));
+    if (!bytes) throw std::bad_alloc();
+    return bytes;
+  }
+  void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  ::madvise(mapped, size, MADV_HUGEPAGE);  // only advice: failure changes nothing
+  return Bytes(static_cast<char*>(mapped), ReleaseFileBytes{size});
+}
+
+bool FileBytes::readAll(Env& env, int fd, std::size_t sizeHint) {
+  size_ = 0;
+  try {
+    std::size_t capacity = sizeHint + 1;
+    data_ = allocate(capacity);
+    for (;;) {
+      if (size_ == capacity) {
+        capacity *= 2;
+        Bytes larger = allocate(capacity);
+        std::copy_n(data_.get(), size_, larger.get());
+        data_ = std::move(larger);
+      }
+      const ssize_t got = env.read(fd, data_.get() + size_, capacity - size_);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) return true;
+      size_ += static_cast<std::size_t>(got);
+    }
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return false;
+  }
+}
+
+}  // namespace sobesednik

@@ -1,0 +1,39 @@
+// The whole content of an open file, read through an Env without first
+// zero-filling the buffer, since Base files can be hundreds of megabytes.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "env.h"
+
+namespace sobesednik {
+
+// Frees memory of FileBytes: a mapping of `mapped` bytes, or memory from
+// malloc when `mapped` is 0.
+struct ReleaseFileBytes {
+  std::size_t mapped = 0;
+  void operator()(char* bytes) const;
+};
+
+class FileBytes {
+ public:
+  FileBytes() = default;
+
+  // Reads `fd` from its current position to its end; `sizeHint` is the size
+  // that a stat gave, the buffer grows past it when the file grew. Returns
+  // false when a read fails (errno set) or memory runs out.
+  bool readAll(Env& env, int fd, std::size_t sizeHint);
+
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  using Bytes = std::unique_ptr<char[], ReleaseFileBytes>;
+  static Bytes allocate(std::size_t size);
+
+  Bytes data_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace sobesednik

@@ -1,0 +1,105 @@
+// The lock of a Base folder: exclusive between folder objects and processes,
+// freed when its holder ends, taken on the folder itself; and saving in
+// place in a folder that refuses new files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "base_folder.h"
+#include "base_names.h"
+#include "expect_error.h"
+#include "test_base.h"
+
+namespace sobesednik {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::expectBaseFileError;
+using testing::TestBase;
+
+const std::string kBusy = BaseFileError(BaseFileError::Kind::kBusy, "").what();
+
+TEST(BaseFolderLockTest, ExcludesAnotherFolderObjectUntilReleased) {
+  for (TestBase::Where where : {TestBase::Where::kMemory, TestBase::Where::kDisk}) {
+    TestBase base(where);
+    BaseFolder other(base.location(), base.env());
+    std::optional<BaseFolder::Lock> held = base.folder().lock();
+    ASSERT_TRUE(held->held());
+    expectBaseFileError([&] { other.lock(milliseconds(0)); }, BaseFileError::Kind::kBusy, kBusy,
+                        "held by another object");
+    expectBaseFileError([&] { other.lock(milliseconds(30)); }, BaseFileError::Kind::kBusy, kBusy,
+                        "held past the wait");
+    EXPECT_TRUE(base.entries().empty()) << "the lock adds no file to the folder";
+    held.reset();
+    EXPECT_TRUE(other.lock(milliseconds(0)).held());
+  }
+}
+
+TEST(BaseFolderLockTest, WaitEndsAtItsLimitOnTheEnvClock) {
+  TestBase base(TestBase::Where::kMemory);
+  BaseFolder other(base.location(), base.env());
+  const BaseFolder::Lock held = base.folder().lock();
+  EXPECT_THROW(other.lock(milliseconds(2000)), BaseFileError);
+  EXPECT_EQ(base.memory()->waited(), milliseconds(2000));
+}
+
+TEST(BaseFolderLockTest, WithoutABaseFolderThereIsNothingToLock) {
+  TestBase base(TestBase::Where::kMemory);
+  base.memory()->removeFolder(base.base());
+  EXPECT_FALSE(base.folder().lock(milliseconds(0)).held());
+  expectBaseFileError([&] { base.folder().loadLines(kWordsDat); },
+                      BaseFileError::Kind::kCannotOpen, "Cannot open file Base\\Words.Dat",
+                      "the load reports the missing folder");
+}
+
+// A process that dies holding the lock frees it at once.
+TEST(BaseFolderLockTest, KilledHolderFreesTheLock) {
+  TestBase base(TestBase::Where::kDisk);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    BaseFolder folder(base.location());
+    const BaseFolder::Lock lock = folder.lock();
+    (void)!::write(ready[1], "x", 1);
+    for (;;) ::pause();
+  }
+  char byte;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  expectBaseFileError([&] { base.folder().lock(milliseconds(0)); }, BaseFileError::Kind::kBusy,
+                      kBusy, "held by another process");
+  ::kill(holder, SIGKILL);
+  ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+  EXPECT_TRUE(base.folder().lock().held());
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+// A folder that refuses new files, holding files that may be written: a save
+// truncates and writes the file where it stands.
+TEST(BaseFolderSaveTest, FolderThatRefusesNewFilesIsSavedInPlace) {
+  TestBase base(TestBase::Where::kMemory);
+  base.writePlain("W2.Dat", {"old"});
+  base.writePlain("X.Dat", {"old"});
+  base.setMode("W2.Dat", 0666);
+  base.setMode("X.Dat", 0444);
+  base.setMode("", 0555);
+  const std::vector<std::string> lines = {"new", "lines"};
+  base.folder().saveLines(kW2Dat, lines);
+  EXPECT_EQ(base.folder().loadLines(kW2Dat), lines);
+  EXPECT_TRUE(base.raw("W2.Dat").starts_with("{\\rtf1"));
+  expectBaseFileError([&] { base.folder().saveLines(kXDat, lines); },
+                      BaseFileError::Kind::kCannotCreate, "Cannot create file Base\\X.Dat",
+                      "read-only file in a read-only folder");
+  expectBaseFileError([&] { base.folder().saveLines(kW1Dat, lines); },
+                      BaseFileError::Kind::kCannotCreate, "Cannot create file Base\\W1.Dat",
+                      "no file to write in place");
+  EXPECT_EQ(base.entries(), (std::vector<std::string>{"W2.Dat", "X.Dat"}));
+}
+
+}  // namespace
+}  // namespace sobesednik

@@ -1,183 +1,391 @@
 // The starter phrase base shipped in data/Base: six plain Windows-1251 files
-// with CR LF line ends that the line list loads by the names the system uses.
-// Words.Dat holds a header line and well-formed, distinct key lines of which
-// none hides another, and no line of any file reads as rude, so that the
-// system's own words never draw a rebuke when a user says them back.
+// with CR LF line ends, read here by path and decoded as the line list decodes
+// them. Every key line of Words.Dat gives two to four whole replies, no key
+// hides a key below it, and no line reads as rude, so the system's own words
+// never draw a rebuke when a user says them back. Two tables check that the
+// keys fire where they should: phrases of a first conversation with the key
+// that must answer each, and phrases whose words hold short keys, answered by
+// the key named or by none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base_file.h"
-#include "base_names.h"
 #include "cp1251.h"
+#include "key_line.h"
 #include "keyword_scan.h"
-#include "line_list.h"
 #include "rude_words.h"
 #include "upper_fold.h"
 
 namespace sobesednik {
 namespace {
 
-// The first rude word that the scan finds in the fold of `line`, or nullopt.
-std::optional<std::string> rudeWordIn(std::string_view line) {
-  const std::string folded = upperFold(line);
-  for (std::string_view word : rudeWordList().subspan(1)) {
-    if (keywordFound(word, folded)) return std::string(word);
-  }
-  return std::nullopt;
-}
-
 struct StarterFile {
-  std::string_view name;  // as the system spells it
-  std::string_view path;  // below the data folder
+  std::string_view name;  // in the Base folder
   std::size_t minLines;
 };
 
-// Words.Dat: the header line and at least 60 key lines.
+// Words.Dat: the header line and at least 400 key lines.
 constexpr std::array<StarterFile, 6> kStarterFiles = {{
-    {kWordsDat, "Base/Words.Dat", 61},
-    {kW1Dat, "Base/W1.Dat", 40},
-    {kW2Dat, "Base/W2.Dat", 40},
-    {kPovtorDat, "Base/Povtor.Dat", 10},
-    {kXDat, "Base/X.Dat", 10},
-    {kPauseDat, "Base/Pause.Dat", 10},
+    {"Words.Dat", 401},
+    {"W1.Dat", 100},
+    {"W2.Dat", 100},
+    {"Povtor.Dat", 25},
+    {"X.Dat", 25},
+    {"Pause.Dat", 25},
 }};
 
 constexpr std::size_t kMaxLineBytes = 200;
 
-std::string readBytes(const std::filesystem::path& path) {
+std::string readBaseBytes(std::string_view name) {
+  const std::string path = std::string(SOBESEDNIK_DATA_DIR "/Base/") + std::string(name);
   std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << path;
+  EXPECT_TRUE(in.good()) << path << " cannot be opened";
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
 }
 
-// Runs each test inside the data folder, where "Base\\..." names resolve.
-class StarterBaseTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(SOBESEDNIK_DATA_DIR);
-  }
-  void TearDown() override { std::filesystem::current_path(saved_); }
-
-  static std::vector<std::string> load(std::string_view name) {
-    LineList list;
-    list.load(name);
-    return list.lines();
-  }
-
- private:
-  std::filesystem::path saved_;
-};
-
-// A key line split as the keyword stage reads it.
-struct KeyLine {
-  std::string key;
-  std::vector<std::string> replies;  // each one ended by ";"
-  bool wellFormed = false;
-};
-
-KeyLine parseKeyLine(const std::string& line) {
-  KeyLine parsed;
-  const std::size_t delimiter = line.find('^', 1);
-  if (delimiter == std::string::npos) return parsed;
-  parsed.key = line.substr(0, delimiter);
-  std::string_view rest = std::string_view(line).substr(delimiter + 1);
-  if (rest.empty() || rest.back() != ';') return parsed;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find(';');
-    parsed.replies.emplace_back(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
-  }
-  parsed.wellFormed = true;
-  return parsed;
+std::vector<std::string> baseLines(std::string_view name) {
+  return decodeBaseFile(readBaseBytes(name));
 }
 
-TEST_F(StarterBaseTest, FilesArePlainCrLfTextThatLoads) {
+// The key of a key line, or the whole line when it has no key delimiter.
+std::string_view keyOf(std::string_view line) {
+  return line.substr(0, findKeyDelimiter(line));
+}
+
+// The first rude word that the scan finds in `phraseKey`, or nullopt.
+std::optional<std::string_view> rudeWordIn(std::string_view phraseKey) {
+  for (std::string_view word : rudeWordList().subspan(1)) {
+    if (keywordFound(word, phraseKey)) return word;
+  }
+  return std::nullopt;
+}
+
+// The key that answers `phraseKey` in the keyword stage: that of the first key
+// line, from line 1 on, that has replies and whose key the scan finds in it;
+// empty when none does.
+std::string_view answeringKey(const std::vector<std::string>& words, std::string_view phraseKey) {
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (!hasReplies(words[i])) continue;
+    const std::string_view key = keyOf(words[i]);
+    if (keywordFound(key, phraseKey)) return key;
+  }
+  return {};
+}
+
+// Windows-1251 text in guillemets, as UTF-8 for a failure message.
+std::string shown(std::string_view cp1251) {
+  return "«" + cp1251ToUtf8(cp1251) + "»";
+}
+
+TEST(StarterBaseTest, FilesArePlainCrLfWindows1251Text) {
   for (const StarterFile& f : kStarterFiles) {
-    const std::string bytes = readBytes(f.path);
-    ASSERT_FALSE(bytes.empty()) << f.path;
-    EXPECT_NE(bytes.rfind("{\\rtf", 0), 0u) << f.path << " is RTF";
-    EXPECT_TRUE(bytes.ends_with("\r\n")) << f.path << " does not end in CR LF";
+    const std::string bytes = readBaseBytes(f.name);
+    ASSERT_FALSE(bytes.empty()) << f.name;
+    EXPECT_NE(bytes.rfind("{\\rtf", 0), 0u) << f.name << " is RTF";
+    EXPECT_TRUE(bytes.ends_with("\r\n")) << f.name << " does not end in CR LF";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       const bool loneCr = bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
       const bool loneLf = bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
-      ASSERT_FALSE(loneCr || loneLf) << f.path << " has a lone line break at byte " << i;
+      ASSERT_FALSE(loneCr || loneLf) << f.name << " has a lone line break at byte " << i;
+      // The one byte that Windows-1251 leaves unassigned: a text that was not
+      // converted from UTF-8 as a whole.
+      ASSERT_NE(bytes[i], '\x98') << f.name << " holds byte 0x98 at " << i;
     }
 
-    const std::vector<std::string> lines = load(f.name);
-    EXPECT_EQ(lines, decodeBaseFile(bytes)) << f.path;
-    EXPECT_GE(lines.size(), f.minLines) << f.path;
+    const std::vector<std::string> lines = decodeBaseFile(bytes);
+    EXPECT_GE(lines.size(), f.minLines) << f.name;
+    std::set<std::string> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string& line = lines[i];
-      const std::string where = std::string(f.path) + ":" + std::to_string(i);
-      ASSERT_FALSE(line.empty()) << where << " is empty";
+      const std::string where = std::string(f.name) + ":" + std::to_string(i) + " " + shown(line);
+      ASSERT_FALSE(line.empty()) << f.name << ":" << i << " is empty";
       EXPECT_NE(line.front(), ' ') << where;
       EXPECT_NE(line.back(), ' ') << where;
       EXPECT_LE(line.size(), kMaxLineBytes) << where;
-      for (char c : line) {
-        EXPECT_GE(static_cast<unsigned char>(c), 0x20) << where << " holds a control byte";
-      }
+      EXPECT_TRUE(
+          std::ranges::none_of(line, [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+          << where << " holds a control byte";
+      EXPECT_TRUE(seen.insert(line).second) << where << " stands twice";
     }
   }
 }
 
-TEST_F(StarterBaseTest, NoLineReadsAsRude) {
+TEST(StarterBaseTest, NoLineReadsAsRude) {
   for (const StarterFile& f : kStarterFiles) {
-    const std::vector<std::string> lines = load(f.name);
+    const std::vector<std::string> lines = baseLines(f.name);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      std::optional<std::string> word = rudeWordIn(lines[i]);
-      EXPECT_FALSE(word.has_value()) << f.path << ":" << i << " «" << cp1251ToUtf8(lines[i])
-                                     << "» holds " << cp1251ToUtf8(word.value_or(""));
+      const std::optional<std::string_view> word = rudeWordIn(upperFold(lines[i]));
+      EXPECT_FALSE(word.has_value()) << f.name << ":" << i << " " << shown(lines[i]) << " holds "
+                                     << cp1251ToUtf8(word.value_or(""));
     }
   }
 }
 
-TEST_F(StarterBaseTest, WordsDatKeyLinesAreWellFormedAndDistinct) {
-  const std::vector<std::string> lines = load(kWordsDat);
+// Each draw of the keyword stage, r = 1 to the count of ";" in the line, gives
+// one whole reply, and the replies drawn make up the line after its key.
+TEST(StarterBaseTest, WordsDatKeyLinesGiveTwoToFourWholeReplies) {
+  const std::vector<std::string> lines = baseLines("Words.Dat");
   ASSERT_GE(lines.size(), 2u);
-  std::set<std::string> keys;
+  std::set<std::string_view> keys;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string where =
-        "Words.Dat:" + std::to_string(i) + " «" + cp1251ToUtf8(lines[i]) + "»";
-    const KeyLine parsed = parseKeyLine(lines[i]);
-    ASSERT_TRUE(parsed.wellFormed) << where << " is no key line ending in ';'";
-    EXPECT_EQ(parsed.key, upperFold(parsed.key)) << where << ": key holds lowercase letters";
-    EXPECT_EQ(parsed.key.find(';'), std::string::npos) << where;
-    EXPECT_GE(parsed.replies.size(), 2u) << where;
-    EXPECT_LE(parsed.replies.size(), 4u) << where;
-    for (const std::string& reply : parsed.replies) {
-      EXPECT_FALSE(reply.empty()) << where << " has an empty reply";
+    const std::string_view line = lines[i];
+    const std::string where = "Words.Dat:" + std::to_string(i) + " " + shown(line);
+    const std::size_t delimiter = findKeyDelimiter(line);
+    ASSERT_NE(delimiter, std::string_view::npos) << where << " has no key delimiter";
+    ASSERT_TRUE(hasReplies(line)) << where << " has no replies";
+    const std::string_view key = line.substr(0, delimiter);
+    EXPECT_EQ(key, upperFold(key)) << where << ": the key holds lowercase letters";
+    EXPECT_EQ(key.find(';'), std::string_view::npos) << where;
+    EXPECT_TRUE(keys.insert(key).second) << where << ": the key stands on an earlier line";
+
+    const auto draws = static_cast<std::size_t>(std::ranges::count(line, ';'));
+    EXPECT_GE(draws, 2u) << where;
+    EXPECT_LE(draws, 4u) << where;
+    std::string rebuilt = std::string(key) + "^";
+    for (std::size_t r = 1; r <= draws; ++r) {
+      const std::string_view reply = replyAt(line, delimiter, r);
+      ASSERT_FALSE(reply.empty()) << where << ": reply " << r << " is empty";
+      EXPECT_EQ(reply.find('^'), std::string_view::npos) << where << ": reply " << r;
+      EXPECT_NE(reply.front(), ' ') << where << ": reply " << r;
+      EXPECT_NE(std::string_view(".!?").find(reply.back()), std::string_view::npos)
+          << where << ": reply " << r << " does not end a sentence";
+      rebuilt.append(reply).push_back(';');
     }
-    EXPECT_TRUE(keys.insert(parsed.key).second) << where << ": key already used";
+    EXPECT_EQ(rebuilt, line) << where;
   }
 }
 
-// No key is found inside another key, so that no line shadows another
-// whatever their order in the file.
-TEST_F(StarterBaseTest, NoKeyHidesAnother) {
-  const std::vector<std::string> lines = load(kWordsDat);
-  std::vector<std::string> keys;
-  for (std::size_t i = 1; i < lines.size(); ++i) keys.push_back(parseKeyLine(lines[i]).key);
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    for (std::size_t j = 0; j < keys.size(); ++j) {
-      if (i == j || keys[i].empty()) continue;
-      EXPECT_FALSE(keywordFound(keys[i], keys[j]))
-          << "key «" << cp1251ToUtf8(keys[i]) << "» is found in key «" << cp1251ToUtf8(keys[j])
-          << "»";
+// A key found inside a key below it would answer every phrase that holds the
+// lower one, which could then never answer: a key that holds another stands
+// above it («ТЕБЯ ЗОВУТ» above «ЗОВУТ»).
+TEST(StarterBaseTest, NoKeyHidesAKeyBelowIt) {
+  const std::vector<std::string> lines = baseLines("Words.Dat");
+  std::vector<std::string_view> keys;
+  for (std::size_t i = 1; i < lines.size(); ++i) keys.push_back(keyOf(lines[i]));
+  for (std::size_t upper = 0; upper < keys.size(); ++upper) {
+    for (std::size_t lower = upper + 1; lower < keys.size(); ++lower) {
+      EXPECT_FALSE(keywordFound(keys[upper], keys[lower]))
+          << "key " << shown(keys[upper]) << " (line " << upper + 1 << ") is found in key "
+          << shown(keys[lower]) << " (line " << lower + 1 << ")";
     }
   }
+}
+
+// A phrase typed by a user, in UTF-8, and the key that must answer it, empty
+// when no key may.
+struct PhraseCase {
+  std::string_view phrase;
+  std::string_view key;
+};
+
+// Checks each phrase as the say command would meet it: the rudeness stage
+// passes it on, and the keyword stage answers it with the key of the case.
+void expectAnsweredAsTabled(std::span<const PhraseCase> cases) {
+  const std::vector<std::string> words = baseLines("Words.Dat");
+  ASSERT_GE(words.size(), 2u);
+  for (const PhraseCase& c : cases) {
+    const std::optional<std::string> bytes = utf8ToCp1251(c.phrase);
+    ASSERT_TRUE(bytes.has_value()) << "«" << c.phrase << "» is not Windows-1251 text";
+    const std::string phraseKey = upperFold(*bytes);
+    EXPECT_FALSE(rudeWordIn(phraseKey).has_value()) << "«" << c.phrase << "» reads as rude";
+    EXPECT_EQ(cp1251ToUtf8(answeringKey(words, phraseKey)), c.key) << "«" << c.phrase << "»";
+  }
+}
+
+TEST(StarterBaseTest, FirstConversationPhrasesAreAnsweredByTheirKey) {
+  constexpr PhraseCase kCases[] = {
+      {"привет", "ПРИВЕТ"},
+      {"Привет! Как дела?", "КАК ДЕЛА"},
+      {"здравствуйте", "ЗДРАВСТВ"},
+      {"доброе утро", "ДОБРОЕ УТРО"},
+      {"добрый вечер!", "ДОБРЫЙ ВЕЧЕР"},
+      {"как тебя зовут?", "ТЕБЯ ЗОВУТ"},
+      {"а тебя как зовут", "ТЕБЯ КАК ЗОВУТ"},
+      {"меня зовут Аня", "МЕНЯ ЗОВУТ"},
+      {"а мою кошку зовут Мурка", "ЗОВУТ"},
+      {"сколько тебе лет?", "ТЕБЕ ЛЕТ"},
+      {"мне 25 лет", "МНЕ 2"},
+      {"мне 30", "МНЕ 3"},
+      {"кто ты?", "КТО ТЫ"},
+      {"ты робот?", "РОБОТ"},
+      {"ты человек или программа?", "ТЫ ЧЕЛОВЕК"},
+      {"где ты живёшь?", "ГДЕ ТЫ ЖИВ"},
+      {"я живу в Казани", "ЖИВУ"},
+      {"я из Москвы", "Я ИЗ "},
+      {"что ты умеешь?", "УМЕЕШЬ"},
+      {"что ты любишь делать?", "ТЫ ЛЮБИШЬ"},
+      {"почему люди грустят?", "ГРУСТ"},
+      {"мне грустно", "ГРУСТ"},
+      {"я устал", "УСТАЛ"},
+      {"мне скучно", "МНЕ СКУЧН"},
+      {"мне одиноко", "ОДИНОК"},
+      {"какое у тебя настроение?", "НАСТРОЕНИ"},
+      {"спасибо!", "СПАСИБ"},
+      {"извини", "ИЗВИН"},
+      {"ты молодец", "МОЛОДЕЦ"},
+      {"ты умный", "ТЫ УМНЫЙ"},
+      {"пока!", "ПОКА!"},
+      {"ну пока", "НУ ПОКА"},
+      {"ладно, пока", ", ПОКА"},
+      {"до свидания", "ДО СВИДАН"},
+      {"спокойной ночи", "СПОКОЙНОЙ НОЧИ"},
+      {"я люблю музыку", "МУЗЫК"},
+      {"какие фильмы ты любишь?", "ФИЛЬМ"},
+      {"я читаю книгу", "КНИГ"},
+      {"у меня есть кошка", "КОШК"},
+      {"у меня собака", "СОБАК"},
+      {"какая сегодня погода?", "ПОГОД"},
+      {"на улице идёт дождь", "ДОЖД"},
+      {"я люблю зиму", "ЗИМ"},
+      {"я работаю программистом", "ПРОГРАММИСТ"},
+      {"я учусь в школе", "ШКОЛ"},
+      {"я работаю учителем в школе", "УЧИТЕЛ"},
+      {"у меня завтра экзамен", "ЭКЗАМЕН"},
+      {"я люблю пиццу", "ПИЦЦ"},
+      {"я хочу есть", "ХОЧУ ЕСТЬ"},
+      {"что ты ешь?", "ТЫ ЕШЬ"},
+      {"ты спишь?", "ТЫ СПИШЬ"},
+      {"у меня есть брат", "ЕСТЬ БРАТ"},
+      {"я играю в футбол", "ФУТБОЛ"},
+      {"я люблю играть в компьютерные игры", "ИГР"},
+      {"расскажи анекдот", "АНЕКДОТ"},
+      {"расскажи о себе", "О СЕБЕ"},
+      {"расскажи что-нибудь", "РАССКАЖИ"},
+      {"как ты думаешь, что будет завтра?", "ДУМАЕШЬ"},
+      {"я не знаю", "НЕ ЗНАЮ"},
+      {"это круто", "КРУТО"},
+      {"хорошо", "ХОРОШО"},
+      {"нормально", "НОРМ"},
+      {"так себе", "ТАК СЕБЕ"},
+      {"неплохо", "НЕПЛОХО"},
+      {"плохо", "ПЛОХО"},
+      {"а ты?", "А ТЫ?"},
+      {"а у тебя как?", "А У ТЕБЯ"},
+      {"я поеду на море", "МОРЕ"},
+      {"у меня день рождения", "РОЖДЕНИ"},
+      {"с днём рождения!", "ДНЁМ РОЖДЕНИЯ"},
+      {"с Новым годом", "НОВЫМ ГОДОМ"},
+      {"давай поговорим", "ПОГОВОРИ"},
+      {"ты мне нравишься", "НРАВИШЬСЯ"},
+      {"я тебя люблю", "ТЕБЯ ЛЮБЛЮ"},
+      {"можно вопрос?", "ВОПРОС"},
+      {"помоги мне", "ПОМОГИ"},
+      {"почему небо голубое?", "ПОЧЕМУ"},
+      {"я ходил гулять", "ГУЛЯТЬ"},
+      {"я смотрю сериал", "СЕРИАЛ"},
+      {"мой любимый цвет синий", "ЛЮБИМЫЙ ЦВЕТ"},
+      {"как прошёл твой день?", "КАК ПРОШЁЛ"},
+      {"всё отлично", "ОТЛИЧНО"},
+      {"ничего нового", "НИЧЕГО НОВОГО"},
+      {"что нового?", "ЧТО НОВОГО"},
+      {"мне пора", "МНЕ ПОРА"},
+      {"увидимся завтра", "УВИДИМСЯ"},
+      {"я пью чай с лимоном", "ПЬЮ ЧАЙ"},
+      {"ахахах", "ХАХА"},
+      {")))", ")))"},
+      {"я девушка", "Я ДЕВ"},
+      {"ты мальчик или девочка?", "ТЫ МАЛЬЧИК"},
+      {"я люблю рисовать", "РИСОВА"},
+      {"а ты любишь кошек?", "КОШЕК"},
+      {"мне не скучно", "МНЕ НЕ СКУЧН"},
+      {"мне страшно", "МНЕ СТРАШН"},
+      {"мне нравится с тобой говорить", "МНЕ НРАВИТСЯ"},
+      {"мне не нравится, когда кричат", "МНЕ НЕ НРАВИТСЯ"},
+      {"расскажи немного о себе", "О О СЕБЕ"},
+      {"не очень", "НЕ ОЧЕНЬ"},
+      {"ужасно скучно", "СКУЧН"},
+      {"хорошо, спасибо", "ХОРОШО"},
+      {"спасибо за совет", "СПАСИБО ЗА"},
+      {"спасибо, ты мне очень помог", "ПОМОГ"},
+      {"у меня всё хорошо, спасибо", "ВСЁ ХОРОШО"},
+      {"я поссорился с другом", "ССОР"},
+      {"мы с ней гуляем каждое утро", "ГУЛЯЕ"},
+      {"мне кажется, что меня никто не понимает", "НИКТО НЕ ПОНИМА"},
+      {"меня бросила девушка", "МЕНЯ БРОСИЛ"},
+  };
+  expectAnsweredAsTabled(kCases);
+}
+
+// Each phrase holds a word in which a short key sits, or would sit if the base
+// had it (named in the comment); it is answered by the key named, or by none.
+TEST(StarterBaseTest, ShortKeysInsideLongerWordsDoNotFire) {
+  constexpr PhraseCase kCases[] = {
+      {"можешь показать дорогу?", ""},           // ПОКА, no key: показать
+      {"пойдём покататься на лодке", ""},        // ПОКА, no key: покататься
+      {"покажи, что ты умеешь", "УМЕЕШЬ"},       // ПОКА, no key: покажи
+      {"я пока не знаю", "ПОКА НЕ"},             // «пока» meaning «yet» is no goodbye
+      {"пока нет", "ПОКА НЕ"},                   // «пока» meaning «yet» is no goodbye
+      {"свирепые тигры", "ТИГР"},                // ИГР in тигры
+      {"мы выиграли матч", "ВЫИГР"},             // ИГР in выиграли
+      {"я проиграл", "ПРОИГР"},                  // ИГР in проиграл
+      {"у меня новый кошелёк", ""},              // КОШК, КОШЕК: кошелёк
+      {"он ответил не сразу", ""},               // ответил
+      {"у меня случайно получилось", ""},        // ЧАЙ, no key: случайно
+      {"беседа была долгой", ""},                // ЕДА, no key: беседа
+      {"это была победа", "ПОБЕД"},              // ОБЕД in победа
+      {"мой паспорт потерялся", "ПАСПОРТ"},      // СПОРТ in паспорт
+      {"общественный транспорт", "ТРАНСПОРТ"},   // СПОРТ in транспорт
+      {"я считаю, что это правильно", "СЧИТА"},  // ЧИТА in считаю
+      {"погоди минутку", "ПОГОДИ"},              // ПОГОД in погоди
+      {"совсем не скучно", "НЕ СКУЧН"},          // СКУЧН in не скучно
+      {"ничего страшного", "НИЧЕГО СТРАШН"},     // СТРАШН in ничего страшного
+      {"не переживай", "НЕ ПЕРЕЖИВАЙ"},          // ПЕРЕЖИВА in не переживай
+      {"одни неудачи", "НЕУДАЧ"},                // УДАЧИ in неудачи
+      {"в холодильнике пусто", "ХОЛОДИЛЬН"},     // ХОЛОД in холодильнике
+      {"сегодня прохладно", "ПРОХЛАДН"},         // ЛАДНО in прохладно
+      {"я болею за Спартак", "БОЛЕЮ ЗА"},        // БОЛЕЮ in болею за
+      {"не забывай меня", "ЗАБЫВАЙ"},            // БЫВАЙ in забывай
+      {"я готовлюсь к экзамену", "ГОТОВЛЮСЬ"},   // ГОТОВЛЮ in готовлюсь
+      {"блины с мёдом", "БЛИНЫ"},                // БЛИН in блины
+      {"характер у него сложный", ""},           // АКТЁР is spelt with Ё: характер
+      {"дистанция большая", ""},                 // ТАНЦЫ, ТАНЦУ: дистанция
+      {"надо убрать в комнате", ""},             // no БРАТ key: убрать
+      {"обратно домой", ""},               // no БРАТ or ДОМ key: обратно домой
+      {"это странный вопрос", "ВОПРОС"},   // СТРАНЫ: странный
+      {"случай был смешной", "СМЕШН"},     // ЧАЙ, no key: случай
+      {"я изучаю историю", "ИСТОРИ"},      // «Я ИЗ »: я изучаю
+      {"я извиняюсь", "ИЗВИН"},            // «Я ИЗ »: я извиняюсь
+      {"ответь мне", ""},                  // ответь
+      {"билетов нет", "БИЛЕТ"},            // ЛЕТО in билетов
+      {"вдруг пошёл снег", "СНЕГ"},        // no ДРУГ key: вдруг
+      {"другой раз", ""},                  // no ДРУГ key: другой
+      {"это моя задача", ""},              // УДАЧИ, НА ДАЧ: задача
+      {"интересная передача", "ИНТЕРЕС"},  // НА ДАЧ: передача
+      {"копаюсь в огороде", "ОГОРОД"},     // ГОРОД in огороде
+      {"котлеты с пюре", "КОТЛЕТ"},        // no КОТ key: котлеты
+      {"положи в папку", "ПАПК"},          // ПАП in папку
+      {"подсказка не помогла", "ПОДСКА"},  // СКАЗК in подсказка
+      {"он спросил дорогу", ""},           // no СПРОСИ key: спросил
+      {"это нечестно", "НЕЧЕСТНО"},        // ЧЕСТНО in нечестно
+      {"я регулярно читаю", "ЧИТА"},       // no ГУЛЯ key: регулярно
+      {"который час?", "КОТОРЫЙ ЧАС"},     // no КОТ key: который
+      {"смотрю в окошко", "ОКОШК"},        // КОШК in окошко
+      {"пробежал пять километров", ""},    // no МЕТРО key: километров
+      {"я оплачу счёт", "ОПЛАЧ"},          // ПЛАЧ in оплачу
+      {"меня осенило", "ОСЕНИЛ"},          // ОСЕН in осенило
+      {"небольшая просьба", ""},           // no НЕБО key: небольшая
+      {"хочется романтики", "РОМАНТИ"},    // РОМАН in романтики
+      {"пошёл в супермаркет", "СУПЕРМАРКЕТ"},  // СУПЕР in супермаркет
+      {"я слушаю радио", "РАДИО"},             // no РАД key: радио
+      {"надо подготовить отчёт", "ПОДГОТОВ"},  // ГОТОВИТЬ in подготовить
+      {"мне очень нравится", "МНЕ ОЧЕНЬ"},     // НЕ ОЧЕНЬ in мне очень
+      {"не страшно", "НЕ СТРАШН"},             // СТРАШН in не страшно
+      {"мне понятно", "МНЕ ПОНЯТН"},           // НЕ ПОНЯТН in мне понятно
+  };
+  expectAnsweredAsTabled(kCases);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ class PasteAsOneLine : public QObject {
  public:
   explicit PasteAsOneLine(QLineEdit* line);
 
- protected:
+  // Takes the events of the line that paste; public so that a drop, which
+  // Qt delivers only during a real drag, can be handed to it directly.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

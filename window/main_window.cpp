@@ -24,7 +24,6 @@
 #include "error_box.h"
 #include "first_paint.h"
 #include "input_line_edit.h"
-#include "menu_keys.h"
 #include "paste_as_one_line.h"
 #include "reply_engine.h"
 #include "rich_edit_transcript.h"
@@ -157,7 +156,16 @@ void TForm1::createMenu() {
   N4 = N1->addAction(QStringLiteral("В&ыход"));
   N4->setObjectName(QStringLiteral("N4"));
   N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  addMenuKeys(this, MainMenu1, N1);
+
+  // F10 opens "Система" as in other desktop programs. Alt pressed and released
+  // alone marks it for Down to open: the bar does that itself, in the styles
+  // that ask for it (Fusion and Windows do).
+  auto* openMenu = new QAction(this);
+  openMenu->setObjectName(QStringLiteral("OpenMenuF10"));
+  openMenu->setShortcut(QKeySequence(Qt::Key_F10));
+  addAction(openMenu);
+  connect(openMenu, &QAction::triggered, this,
+          [this] { menuBar()->setActiveAction(N1->menuAction()); });
 }
 
 void TForm1::createTranscriptArea() {

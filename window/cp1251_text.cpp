@@ -14,4 +14,12 @@ std::optional<std::string> toCp1251(const QString& text) {
   return utf8ToCp1251(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+std::optional<QString> firstRefusedCharacter(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  const std::optional<std::string> refused = firstCharacterNotInCp1251(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  if (!refused) return std::nullopt;
+  return QString::fromUtf8(refused->data(), static_cast<qsizetype>(refused->size()));
+}
+
 }  // namespace sobesednik

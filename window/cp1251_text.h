@@ -19,4 +19,9 @@ QString fromCp1251(std::string_view bytes);
 // code page cannot hold. Nothing is ever replaced by "?".
 std::optional<std::string> toCp1251(const QString& text);
 
+// The first character of `text` that Windows-1251 cannot hold, whole (both
+// halves of a surrogate pair), or nullopt when every character converts.
+// Example: firstRefusedCharacter(u"caf\u00e9 \u263a") == u"\u00e9".
+std::optional<QString> firstRefusedCharacter(const QString& text);
+
 }  // namespace sobesednik

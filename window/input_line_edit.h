@@ -5,6 +5,7 @@
 
 #include <QValidator>
 
+#include <functional>
 #include <string>
 
 #include "interfaces.h"
@@ -18,8 +19,20 @@ namespace sobesednik {
 // else is refused whole and the line keeps its previous text.
 class Cp1251Validator : public QValidator {
  public:
-  using QValidator::QValidator;
+  // Called with the character for which a text was refused: the first one
+  // that Windows-1251 cannot hold, else the first line break.
+  using RefusedFn = std::function<void(const QString& character)>;
+
+  explicit Cp1251Validator(QObject* parent = nullptr, RefusedFn onRefused = {});
+
+  // Acceptable or Invalid; never changes `input` or `pos`. Calls the refusal
+  // function for every text it refuses. A line edit validates only the texts
+  // that an edit would give it, so each call for a refused text is one
+  // refused keystroke, paste or drop.
   State validate(QString& input, int& pos) const override;
+
+ private:
+  RefusedFn m_onRefused;
 };
 
 // The engine's InputLine over `edit`, which must outlive it. The edit is

@@ -24,9 +24,14 @@
 #include "cp1251_text.h"
 #include "delete_shortcut_filter.h"
 #include "error_box.h"
+#include "first_paint.h"
 #include "input_line_edit.h"
+#include "paste_as_one_line.h"
 #include "reply_engine.h"
 #include "rich_edit_transcript.h"
+#include "status_notice.h"
+#include "transcript_keys.h"
+#include "window_placement.h"
 
 using namespace sobesednik;
 
@@ -115,7 +120,14 @@ TForm1::TForm1(BaseFolder& folder, std::unique_ptr<RandomSource> random, QWidget
   placeOnDesktop();
   Timer1Timer();
 
-  FormCreate();
+  // The window goes on the screen at once, showing that it loads; reading the
+  // phrase base, which takes seconds for a large one, waits until it is
+  // painted: first the creation's load, then Timer3 with the startup load.
+  showLoading();
+  runAfterFirstPaint(this, [this] {
+    FormCreate();
+    Timer3->start();
+  });
 }
 
 TForm1::~TForm1() = default;
@@ -132,10 +144,10 @@ void TForm1::createMenu() {
   QMenuBar* MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-  N1 = new PlainSeparatorMenu(QStringLiteral("Система"), MainMenu1);
+  N1 = new PlainSeparatorMenu(QStringLiteral("&Система"), MainMenu1);
   MainMenu1->addMenu(N1);
   N1->setObjectName(QStringLiteral("N1"));
-  N2 = N1->addAction(QStringLiteral("Новый диалог"));
+  N2 = N1->addAction(QStringLiteral("&Новый диалог"));
   N2->setObjectName(QStringLiteral("N2"));
   // A separator line in the menu that carries the Del shortcut of the say
   // command.
@@ -144,8 +156,19 @@ void TForm1::createMenu() {
   N3->setSeparator(true);
   N3->setShortcut(QKeySequence(Qt::Key_Delete));
   N1->addAction(N3);
-  N4 = N1->addAction(QStringLiteral("Выход"));
+  N4 = N1->addAction(QStringLiteral("В&ыход"));
   N4->setObjectName(QStringLiteral("N4"));
+  N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+  // F10 opens "Система" as in other desktop programs. Alt pressed and released
+  // alone marks it for Down to open: the bar does that itself, in the styles
+  // that ask for it (Fusion and Windows do).
+  auto* openMenu = new QAction(this);
+  openMenu->setObjectName(QStringLiteral("OpenMenuF10"));
+  openMenu->setShortcut(QKeySequence(Qt::Key_F10));
+  addAction(openMenu);
+  connect(openMenu, &QAction::triggered, this,
+          [this] { menuBar()->setActiveAction(N1->menuAction()); });
 }
 
 void TForm1::createTranscriptArea() {
@@ -178,13 +201,19 @@ void TForm1::createInputArea() {
   Edit1 = new QLineEdit(TabControl2);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setFixedHeight(21);
-  Edit1->setValidator(new Cp1251Validator(Edit1));
+  // A refused character is named in panel 1 for a few seconds.
+  Edit1->setValidator(new Cp1251Validator(Edit1, [this](const QString& character) {
+    if (m_notice != nullptr) m_notice->show(refusedCharacterNotice(character));
+  }));
   Edit1->installEventFilter(new DeleteShortcutFilter(N3, Edit1));
+  new PasteAsOneLine(Edit1);
+  new TranscriptKeys(Edit1, RichEdit1);
   useButtonFace(Edit1);
 
   SpeedButton1 = new QToolButton(TabControl2);
   SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
   SpeedButton1->setText(QStringLiteral("Сказать"));
+  SpeedButton1->setToolTip(QStringLiteral("Enter или Del"));
   SpeedButton1->setAutoRaise(true);
   SpeedButton1->setFocusPolicy(Qt::NoFocus);
   SpeedButton1->setFixedSize(89, 22);
@@ -210,6 +239,7 @@ void TForm1::createStatusBar() {
   // Panel 1 takes the rest of the bar, so the count is always readable whole.
   StatusBar1->addWidget(m_panel0);
   StatusBar1->addWidget(m_panel1, 1);
+  m_notice = new StatusNotice(m_panel1);
 }
 
 void TForm1::createEngine(BaseFolder& folder, std::unique_ptr<RandomSource> random) {
@@ -234,7 +264,7 @@ void TForm1::createTimers() {
   Timer3 = new QTimer(this);
   Timer3->setObjectName(QStringLiteral("Timer3"));
   Timer3->setInterval(kStartupTickMs);
-  Timer3->start();
+  // Started once the window has been painted.
 }
 
 void TForm1::connectSignals() {
@@ -242,6 +272,9 @@ void TForm1::connectSignals() {
   connect(N3, &QAction::triggered, this, &TForm1::N3Click);
   connect(N4, &QAction::triggered, this, &TForm1::N4Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+  // Return and Enter say the phrase as Del does: through the button, which
+  // the gating enables only while the line holds text.
+  connect(Edit1, &QLineEdit::returnPressed, this, &TForm1::N3Click);
   connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
   // The gating follows every change of the input line and every move of the
@@ -257,11 +290,14 @@ void TForm1::connectSignals() {
 
 void TForm1::placeOnDesktop() {
   const QSize frame = frameGeometry().size() - geometry().size();
-  resize(kOuterSize - frame);
-  if (const QScreen* desktop = screen()) {
-    const QRect area = desktop->availableGeometry();
-    move(area.center() - QPoint(kOuterSize.width() / 2, kOuterSize.height() / 2));
+  const QScreen* desktop = screen();
+  if (desktop == nullptr) {
+    resize(kOuterSize - frame);
+    return;
   }
+  const QRect outer = placedOuterRect(kOuterSize, desktop->availableGeometry());
+  resize(outer.size() - frame);
+  move(outer.topLeft());
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {
@@ -284,6 +320,12 @@ bool TForm1::runHandler(const std::function<void()>& work, bool* failureReported
       *failureReported = true;
     return false;
   }
+}
+
+void TForm1::showLoading() {
+  m_panel0->setText(loadingText());
+  Edit1->setReadOnly(true);
+  SpeedButton1->setEnabled(false);
 }
 
 void TForm1::FormCreate() {

@@ -1,7 +1,7 @@
 // Form1, the one window of Sobesednik, and its event handlers.
 //
-// The user types a phrase into Edit1 and presses Del (the shortcut of the menu
-// item N3) or the button SpeedButton1; SpeedButton1Click hands the line to the
+// The user types a phrase into Edit1 and presses Enter, Del (the shortcut of
+// the menu item N3) or the button SpeedButton1; SpeedButton1Click hands the line to the
 // reply engine, which reads it as Windows-1251 bytes through LineEditInput,
 // appends the phrase in black and its reply in red to RichEdit1 through
 // RichEditTranscript, and empties the line. Timer3Timer loads the phrase base
@@ -33,6 +33,7 @@ namespace sobesednik {
 class BaseFolder;
 struct ConversationState;
 class ErrorBox;
+class StatusNotice;
 class LineEditInput;
 class ReplyEngine;
 class RichEditTranscript;
@@ -46,9 +47,10 @@ class TForm1 : public QMainWindow {
   static constexpr int kLockWaitMs = 2000;
 
   // Builds the window and its engine over `folder`, which must outlive the
-  // window, then runs FormCreate. `random` is the engine's random source; by
-  // default a generator reseeded from the clock. The timers start with the
-  // event loop; Timer3 fires first.
+  // window. `random` is the engine's random source; by default a generator
+  // reseeded from the clock. The window shows that it is loading (panel 0
+  // "Идёт загрузка подождите...", the input locked); once it has been painted
+  // for the first time, FormCreate runs and then Timer3 starts.
   explicit TForm1(sobesednik::BaseFolder& folder,
                   std::unique_ptr<sobesednik::RandomSource> random = nullptr,
                   QWidget* parent = nullptr);
@@ -67,7 +69,8 @@ class TForm1 : public QMainWindow {
   // "Новый диалог": empties the transcript, then the input line; the
   // conversation state stays as it is.
   void N2Click();
-  // The Del shortcut: clicks the say button.
+  // The Del shortcut, and Return or Enter in Edit1: clicks the say button,
+  // which does nothing while it is disabled.
   void N3Click();
   // "Выход": closes the window, which ends the program.
   void N4Click();
@@ -79,8 +82,8 @@ class TForm1 : public QMainWindow {
   void Timer1Timer();
   // One tick of the idle timer, once a second.
   void Timer2Timer();
-  // The startup load, once, on the first tick after the window is shown;
-  // retried once a second while "Base\Words.Dat" cannot be loaded.
+  // The startup load, once, on the first tick after the window has been
+  // painted; retried once a second while "Base\Words.Dat" cannot be loaded.
   void Timer3Timer();
 
  protected:
@@ -96,8 +99,13 @@ class TForm1 : public QMainWindow {
   void createErrorBox();
   void createTimers();
   void connectSignals();
+  // The first steps of the startup load, shown before the window is painted:
+  // panel 0 says that the base is loading, Edit1 is read-only, the say button
+  // disabled.
+  void showLoading();
   // Gives the window its outer size, frame included as far as it is known,
-  // and centres it on the desktop.
+  // and centres it in the screen's available area; where that area is
+  // smaller, the window takes its length instead.
   void placeOnDesktop();
 
   // Runs one handler's work and returns whether it completed. An error that
@@ -125,6 +133,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<sobesednik::RandomSource> m_random;
   std::unique_ptr<sobesednik::ReplyEngine> m_engine;
   sobesednik::ErrorBox* m_errorBox = nullptr;
+  sobesednik::StatusNotice* m_notice = nullptr;
 
   bool m_fittedToFrame = false;
   bool m_startupFailureReported = false;

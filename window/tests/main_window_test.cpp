@@ -88,8 +88,8 @@ class MainWindowTest : public QObject {
   void idleRemarkIsAppendedInRed();
 
  private:
-  // Builds Form1 in the current folder, stops its timers, shows it and, when
-  // `load` is set, runs the startup load.
+  // Builds Form1 in the current folder, stops its idle timer, shows it and,
+  // when `load` is set, waits until the startup load is done.
   bool openForm(bool load = true);
 
   template <class T>
@@ -136,17 +136,19 @@ bool MainWindowTest::openForm(bool load) {
   auto* Timer2 = child<QTimer>("Timer2");
   auto* Timer3 = child<QTimer>("Timer3");
   if (Timer2 == nullptr || Timer3 == nullptr) return false;
-  if (!Timer2->isActive() || Timer2->interval() != 1000 || !Timer3->isActive()) return false;
+  if (!Timer2->isActive() || Timer2->interval() != 1000) return false;
+  // Timer3 waits for the first paint.
+  if (Timer3->isActive() || Timer3->interval() != 1) return false;
   Timer2->stop();
-  Timer3->stop();
   Edit1 = child<QLineEdit>("Edit1");
   SpeedButton1 = child<QToolButton>("SpeedButton1");
   N3 = child<QAction>("N3");
   m_form->show();
-  if (!openBoxes().isEmpty()) return QTest::qWaitForWindowExposed(m_form.get());
-  if (!QTest::qWaitForWindowActive(m_form.get())) return false;
-  if (load) m_form->Timer3Timer();
-  return true;
+  if (!QTest::qWaitForWindowExposed(m_form.get())) return false;
+  if (!load) return true;
+  // The startup as it runs: FormCreate after the first paint, then Timer3.
+  if (!QTest::qWaitFor([this] { return panel(0) == kLoaded; })) return false;
+  return openBoxes().isEmpty() && QTest::qWaitForWindowActive(m_form.get());
 }
 
 void MainWindowTest::windowIsBuiltAsDesigned() {
@@ -163,16 +165,17 @@ void MainWindowTest::windowIsBuiltAsDesigned() {
   QVERIFY(RichEdit1->isReadOnly());
   QCOMPARE(RichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
   QCOMPARE(SpeedButton1->text(), QStringLiteral("Сказать"));
+  QCOMPARE(SpeedButton1->toolTip(), QStringLiteral("Enter или Del"));
   QCOMPARE(Edit1->height(), 21);
   QCOMPARE(SpeedButton1->size(), QSize(89, 22));
   QCOMPARE(child<QLabel>("Panel0")->width(), 150);
 
   auto* N1 = child<QMenu>("N1");
-  QCOMPARE(N1->title(), QStringLiteral("Система"));
+  QCOMPARE(N1->title(), QStringLiteral("&Система"));
   const QList<QAction*> items = N1->actions();
   QCOMPARE(items.size(), 3);
   QCOMPARE(items[0]->objectName(), QStringLiteral("N2"));
-  QCOMPARE(items[0]->text(), QStringLiteral("Новый диалог"));
+  QCOMPARE(items[0]->text(), QStringLiteral("&Новый диалог"));
   QCOMPARE(items[1], N3);
   QVERIFY(N3->isSeparator());
   QCOMPARE(N3->shortcut(), QKeySequence(Qt::Key_Delete));
@@ -183,7 +186,8 @@ void MainWindowTest::windowIsBuiltAsDesigned() {
   reference.addAction(QStringLiteral("б"));
   QCOMPARE(N1->actionGeometry(N3).height(), reference.actionGeometry(plainLine).height());
   QCOMPARE(items[2]->objectName(), QStringLiteral("N4"));
-  QCOMPARE(items[2]->text(), QStringLiteral("Выход"));
+  QCOMPARE(items[2]->text(), QStringLiteral("В&ыход"));
+  QCOMPARE(items[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   // The count of learned phrases is readable whole.
   auto* Panel1 = child<QLabel>("Panel1");
@@ -388,13 +392,8 @@ void MainWindowTest::startupShowsTheCountOfLearnedPhrases() {
     m_workspace->writeRaw("Words.Dat", lines);
   }
   QVERIFY(openForm(false));
-  QCOMPARE(panel(0), QString());
-  QCOMPARE(panel(1), QString());
-
   auto* Timer3 = child<QTimer>("Timer3");
-  Timer3->start(3600 * 1000);
-  m_form->Timer3Timer();
-  QCOMPARE(panel(0), kLoaded);
+  QTRY_COMPARE(panel(0), kLoaded);
   QCOMPARE(panel(1), kLearned + count);
   QVERIFY(!Edit1->isReadOnly());
   QVERIFY(!Timer3->isActive());
@@ -408,8 +407,8 @@ void MainWindowTest::missingWordsDatIsReportedAndLocksTheInput() {
   QVERIFY(openForm(false));
 
   // Window creation reports the file as it spells it, and the window opens.
+  QTRY_COMPARE(openBoxes().size(), 1);
   QList<QMessageBox*> boxes = openBoxes();
-  QCOMPARE(boxes.size(), 1);
   QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.dat."));
   QCOMPARE(boxes[0]->icon(), QMessageBox::Critical);
   QVERIFY(m_form->isVisible());
@@ -417,11 +416,10 @@ void MainWindowTest::missingWordsDatIsReportedAndLocksTheInput() {
   QVERIFY(!N3->isEnabled());
   dismiss(boxes[0]);
 
+  // Timer3 comes next; its first tick reports the file as it spells it.
   auto* Timer3 = child<QTimer>("Timer3");
-  Timer3->start(3600 * 1000);
-  m_form->Timer3Timer();
+  QTRY_COMPARE(openBoxes().size(), 1);
   boxes = openBoxes();
-  QCOMPARE(boxes.size(), 1);
   QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.Dat."));
   QCOMPARE(boxes[0]->icon(), QMessageBox::Critical);
   QCOMPARE(boxes[0]->windowTitle(), QStringLiteral("Собеседник"));

@@ -1,0 +1,42 @@
+#include "status_notice.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace sobesednik {
+
+QString refusedCharacterNotice(const QString& character) {
+  QString shown = character;
+  if (character.size() == 1 && !character.at(0).isPrint())
+    shown = QStringLiteral("U+%1")
+                .arg(static_cast<uint>(character.at(0).unicode()), 4, 16, QLatin1Char('0'))
+                .toUpper();
+  return QStringLiteral("Символ «%1» не поддерживается").arg(shown);
+}
+
+StatusNotice::StatusNotice(QLabel* panel, std::chrono::milliseconds duration)
+    : QObject(panel), m_panel(panel), m_timer(new QTimer(this)) {
+  m_timer->setObjectName(panel->objectName() + QStringLiteral("Notice"));
+  m_timer->setSingleShot(true);
+  m_timer->setInterval(duration);
+  connect(m_timer, &QTimer::timeout, this, &StatusNotice::restore);
+}
+
+void StatusNotice::show(const QString& message) {
+  // The panel's own text is kept unless it is still showing the last notice.
+  if (!isShown()) m_saved = m_panel->text();
+  m_message = message;
+  m_panel->setText(message);
+  m_timer->start();
+}
+
+bool StatusNotice::isShown() const {
+  return m_timer->isActive() && m_panel->text() == m_message;
+}
+
+void StatusNotice::restore() {
+  // Text that someone else put in the panel meanwhile stays.
+  if (m_panel->text() == m_message) m_panel->setText(m_saved);
+}
+
+}  // namespace sobesednik

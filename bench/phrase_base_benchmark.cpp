@@ -67,8 +67,7 @@ std::size_t readRaw(const std::string& path) {
 
 const std::filesystem::path& workDir() {
   static const std::filesystem::path dir = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "bench-base-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "bench-base-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::create_directory(std::filesystem::path(pattern) / "Base");
     return std::filesystem::path(pattern);

@@ -119,9 +119,6 @@ class RawFile {
 class BenchBase {
  public:
   explicit BenchBase(std::size_t keyLines) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "say-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder_ = pattern;
     std::filesystem::create_directory(folder_ / "Base");
 
     std::vector<std::string> words = makeWordsLines(keyLines);
@@ -158,7 +155,13 @@ class BenchBase {
     writeRaw((folder_ / "Base" / file).string(), writeRtfLines(lines));
   }
 
-  std::filesystem::path folder_;
+  static std::filesystem::path makeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "say-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }
+
+  std::filesystem::path folder_ = makeFolder();
   sobesednik::BaseFolder base_{folder_.string()};
   std::string key_;
 };

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base_folder.h"
-#include "line_list.h"
 #include "interfaces.h"
+#include "line_list.h"
 
 namespace sobesednik {
 

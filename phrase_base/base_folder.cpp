@@ -32,8 +32,8 @@ std::string absoluteLocation(std::string location) {
 bool writtenRecently(Env& env, const FileIdentity& identity) {
   const timespec now = env.now();
   const long long nowNs = static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-  const long long modifiedNs = static_cast<long long>(identity.modified.tv_sec) * 1'000'000'000 +
-                               identity.modified.tv_nsec;
+  const long long modifiedNs =
+      static_cast<long long>(identity.modified.tv_sec) * 1'000'000'000 + identity.modified.tv_nsec;
   return modifiedNs > nowNs - BaseFolder::kRecentWriteNanoseconds;
 }
 
@@ -98,9 +98,8 @@ void BaseFolder::load(std::string_view name, LineList& list) {
   if (!bytes.readAll(env_, fd.get(), static_cast<std::size_t>(before.st_size)))
     throw BaseFileError(Kind::kLoadStream, name);
   struct stat after {};
-  const bool unchanged =
-      env_.fstat(fd.get(), &after) == 0 && FileIdentity::of(after) == identity &&
-      static_cast<std::size_t>(after.st_size) == bytes.view().size();
+  const bool unchanged = env_.fstat(fd.get(), &after) == 0 && FileIdentity::of(after) == identity &&
+                         static_cast<std::size_t>(after.st_size) == bytes.view().size();
   try {
     std::optional<ListSource> source;
     if (settled && unchanged) source = ListSource{path, identity};
@@ -193,7 +192,8 @@ BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait)
     if (errno != EWOULDBLOCK && errno != EINTR) return Lock();
     const auto now = env_.monotonicNow();
     if (now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder);
-    env_.sleepFor(std::min(kLockPoll, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+    env_.sleepFor(
+        std::min(kLockPoll, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
   }
 }
 

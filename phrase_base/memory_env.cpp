@@ -153,7 +153,8 @@ ssize_t MemoryEnv::read(int fd, void* buffer, std::size_t size) {
   Open& open = *it->second;
   if (open.node->folder) return fail(EISDIR);
   const std::string& bytes = open.node->bytes;
-  const std::size_t n = open.position < bytes.size() ? std::min(size, bytes.size() - open.position) : 0;
+  const std::size_t n =
+      open.position < bytes.size() ? std::min(size, bytes.size() - open.position) : 0;
   std::memcpy(buffer, bytes.data() + open.position, n);
   open.position += n;
   return static_cast<ssize_t>(n);

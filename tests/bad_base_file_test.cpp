@@ -17,16 +17,19 @@
 #include "base_file.h"
 #include "base_file_error.h"
 #include "base_names.h"
+#include "expect_error.h"
 #include "plain_interfaces.h"
+#include "random_sources.h"
 #include "reply_engine.h"
-#include "stress_support.h"
+#include "rtf_writer.h"
+#include "test_base.h"
 
 namespace sobesednik {
 namespace {
 
 using testing::cp;
 using testing::cpLines;
-using testing::TempFolder;
+using testing::TestBase;
 
 // Runs `work` on a thread with a stack of `stackBytes` and rethrows what it threw.
 void onSmallStack(const std::function<void()>& work, std::size_t stackBytes = 1 << 20) {
@@ -120,15 +123,15 @@ const Road kRoads[] = {
 class BadBaseFileTest : public ::testing::Test {
  protected:
   void writeGoodBase() {
-    folder_.writePlain("Words.Dat", cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;"}));
-    folder_.writePlain("W1.Dat", cpLines({"Отлично."}));
-    folder_.writePlain("W2.Dat", cpLines({"Ага."}));
-    folder_.writePlain("Povtor.Dat", cpLines({"Ты повторяешься."}));
-    folder_.writePlain("X.Dat", cpLines({"Не груби."}));
-    folder_.writePlain("Pause.Dat", cpLines({"Скучно."}));
+    base_.writePlain("Words.Dat", cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;"}));
+    base_.writePlain("W1.Dat", cpLines({"Отлично."}));
+    base_.writePlain("W2.Dat", cpLines({"Ага."}));
+    base_.writePlain("Povtor.Dat", cpLines({"Ты повторяешься."}));
+    base_.writePlain("X.Dat", cpLines({"Не груби."}));
+    base_.writePlain("Pause.Dat", cpLines({"Скучно."}));
   }
 
-  TempFolder folder_{true};
+  TestBase base_{TestBase::Where::kDisk};
 };
 
 // Every line of `before` is still in `after`, or has had the phrase attached;
@@ -155,17 +158,17 @@ TEST_F(BadBaseFileTest, DamagedFilesOnEveryRoad) {
     for (const Road& road : kRoads) {
       const std::string what = std::string(content.name) + " in " + road.file;
       writeGoodBase();
-      testing::writeBytes(folder_.file(road.file), bytes);
+      base_.writeRaw(road.file, bytes);
       const std::vector<std::string> before = decodeBaseFile(bytes);
 
       TextInputLine input;
       LineTranscript transcript;
       testing::FixedDraw random(39);  // line 39 or the last; an idle threshold of 40
-      ReplyEngine engine(input, transcript, random);
-      std::string lastPhrase;
+      ReplyEngine engine(base_.folder(), input, transcript, random);
       onSmallStack([&] {
-        EXPECT_EQ(engine.loadPhraseBuffer(kWordsDat),
-                  road.file == std::string("Words.Dat") ? before.size() : 2u)
+        EXPECT_EQ(engine.startupLoad(), road.file == std::string("Words.Dat")
+                                            ? static_cast<long long>(before.size()) - 1
+                                            : 1)
             << what;
         for (const char* utf8 : road.inputs) {
           const std::size_t lines = transcript.count();
@@ -176,7 +179,6 @@ TEST_F(BadBaseFileTest, DamagedFilesOnEveryRoad) {
               continue;
             }
             input.set(cp(utf8));
-            lastPhrase = cp(utf8);
             engine.say();
             EXPECT_EQ(transcript.count(), lines + 2) << what << ": " << utf8;
           } catch (const BaseFileError& e) {
@@ -186,7 +188,8 @@ TEST_F(BadBaseFileTest, DamagedFilesOnEveryRoad) {
       });
 
       // The learning files lost nothing that could be read from them.
-      const std::vector<std::string> after = loadBaseFile(std::string("Base\\") + road.file);
+      const std::vector<std::string> after =
+          base_.folder().loadLines(std::string("Base\\") + road.file);
       const std::string phrase =
           transcript.count() >= 2 ? transcript.line(transcript.count() - 2) : std::string();
       const bool learns = road.file == std::string("Words.Dat") ||
@@ -194,7 +197,7 @@ TEST_F(BadBaseFileTest, DamagedFilesOnEveryRoad) {
       if (learns) {
         expectNothingLost(before, after, phrase, 1, what);
       } else {
-        EXPECT_EQ(folder_.read(road.file), bytes) << what << ": written, though never saved";
+        EXPECT_EQ(base_.raw(road.file), bytes) << what << ": written, though never saved";
       }
     }
   }
@@ -209,15 +212,15 @@ TEST_F(BadBaseFileTest, LinesOf50Megabytes) {
   huge.reserve(kSize + 16);
   for (int i = 0; huge.size() < kSize; ++i) huge += "word" + std::to_string(i) + ' ';
   writeGoodBase();
-  folder_.writePlain("Words.Dat", {huge, cp("ПРИВЕТ^Здравствуй!;")});
-  testing::writeBytes(folder_.file("W2.Dat"), huge);
+  base_.writePlain("Words.Dat", {huge, cp("ПРИВЕТ^Здравствуй!;")});
+  base_.writeRaw("W2.Dat", huge);
 
   TextInputLine input;
   LineTranscript transcript;
   testing::FixedDraw random(0);
-  ReplyEngine engine(input, transcript, random);
+  ReplyEngine engine(base_.folder(), input, transcript, random);
   onSmallStack([&] {
-    EXPECT_EQ(engine.loadPhraseBuffer(kWordsDat), 2u);
+    EXPECT_EQ(engine.startupLoad(), 1);
     for (const char* utf8 : {"привет", "как жизнь"}) {
       input.set(cp(utf8));
       engine.say();
@@ -226,8 +229,9 @@ TEST_F(BadBaseFileTest, LinesOf50Megabytes) {
   ASSERT_EQ(transcript.count(), 4u);
   EXPECT_EQ(transcript.line(1), cp("Здравствуй!"));
   EXPECT_TRUE(transcript.line(3) == huge) << "the reply is the whole line of W2.Dat";
-  EXPECT_TRUE(loadBaseFile(kW2Dat) == (std::vector<std::string>{huge, cp("как жизнь")}));
-  EXPECT_TRUE(loadBaseFile(kWordsDat) ==
+  EXPECT_TRUE(base_.folder().loadLines(kW2Dat) ==
+              (std::vector<std::string>{huge, cp("как жизнь")}));
+  EXPECT_TRUE(base_.folder().loadLines(kWordsDat) ==
               (std::vector<std::string>{huge, cp("ПРИВЕТ^Здравствуй!;"), cp("КАК ЖИЗНЬ^")}));
 }
 

@@ -3,24 +3,34 @@
 // files that another program changes between two say commands. The say
 // command that meets a fault ends as the failure rules say, the commands
 // before and after it complete, and nothing that was saved is lost.
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "base_file.h"
 #include "base_file_error.h"
+#include "base_folder.h"
 #include "base_names.h"
 #include "child_process.h"
+#include "env.h"
+#include "expect_error.h"
 #include "plain_interfaces.h"
+#include "random_sources.h"
 #include "reply_engine.h"
-#include "stress_support.h"
+#include "rtf_writer.h"
+#include "test_base.h"
 
 namespace sobesednik {
 namespace {
@@ -28,7 +38,7 @@ namespace {
 using testing::ChildProcess;
 using testing::cp;
 using testing::cpLines;
-using testing::TempFolder;
+using testing::TestBase;
 
 constexpr uid_t kNobody = 65534;
 const std::string kStatus =
@@ -44,61 +54,104 @@ bool becomeNobodyIfRoot() {
          ::access(SOBESEDNIK_TERM, X_OK) == 0;
 }
 
-// Gives the folder and everything in it to "nobody" when the test runs as root.
-void handToNobodyIfRoot(const std::filesystem::path& folder) {
-  if (::geteuid() != 0) return;
-  ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
-  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
-}
-
 // A Base in which «привет» has a key reply and other statements are answered
 // from W2.Dat, which holds no question.
-void writeSmallBase(const TempFolder& folder) {
-  folder.writePlain("Words.Dat", cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;"}));
-  folder.writePlain("W1.Dat", cpLines({"Отлично."}));
-  folder.writePlain("W2.Dat", cpLines({"Ага."}));
-  folder.writePlain("Povtor.Dat", cpLines({"Ты повторяешься."}));
-  folder.writePlain("X.Dat", cpLines({"Не груби."}));
-  folder.writePlain("Pause.Dat", cpLines({"Скучно."}));
+void writeSmallBase(TestBase& base) {
+  base.writePlain("Words.Dat", cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;"}));
+  base.writePlain("W1.Dat", cpLines({"Отлично."}));
+  base.writePlain("W2.Dat", cpLines({"Ага."}));
+  base.writePlain("Povtor.Dat", cpLines({"Ты повторяешься."}));
+  base.writePlain("X.Dat", cpLines({"Не груби."}));
+  base.writePlain("Pause.Dat", cpLines({"Скучно."}));
 }
 
-std::map<std::string, std::string> baseContents(const TempFolder& folder) {
+std::map<std::string, std::string> baseContents(const TestBase& base) {
   std::map<std::string, std::string> contents;
-  for (const std::string& name : testing::entries(folder.base()))
-    contents[name] = folder.read(name);
+  for (const std::string& name : base.entries()) contents[name] = base.raw(name);
   return contents;
 }
 
-// A folder whose permissions forbid new files: every command that would save
-// fails at its first save, with the file untouched; commands that only read
-// are answered as always.
-TEST(BaseFolderFault, ReadOnlyFolderFailsEverySaveAndAnswersTheRest) {
-  TempFolder folder;
-  writeSmallBase(folder);
-  handToNobodyIfRoot(folder.path());
-  ASSERT_EQ(::chmod(folder.base().c_str(), 0555), 0);
-  const auto before = baseContents(folder);
+// Names of the entries of `folder`, sorted.
+std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
-  ChildProcess term(SOBESEDNIK_TERM, folder.path(), becomeNobodyIfRoot);
-  ASSERT_TRUE(
-      term.write("привет\n"      // a key reply: nothing to save
-                 "как жизнь\n"   // filed in W2.Dat after «Здравствуй!»: cannot be saved
-                 "привет\n"      // a repeat of the last phrase shown
-                 "что нового\n"  // fails as before
-                 "ты дура\n"));  // rude: answered from X.Dat
-  const ChildProcess::Result result = term.finish();
-  if (result.status == 126) GTEST_SKIP() << "cannot run the program as an unprivileged user here";
-  EXPECT_EQ(result.out,
-            "Привет.\nЗдравствуй!\n"
-            "Привет.\nТы повторяешься.\n"
-            "Ты дура.\nНе груби.\n");
-  EXPECT_EQ(result.err, kStatus +
-                            "Cannot create file Base\\W2.Dat.\n"
-                            "Cannot create file Base\\W2.Dat.\n");
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(baseContents(folder), before) << "a file changed, or a temporary file stayed";
+// A Base folder whose permissions refuse new files, so no save can be
+// atomic. A Base file that may be written is then truncated and written in
+// place, as the system does; a read-only file fails its save with the file
+// untouched. The program runs as an unprivileged user, for whom permissions
+// count; the files are not the user's own and their mode decides.
+TEST(BaseFolderFault, ReadOnlyFolderSavesWritableFilesInPlace) {
+  // «привет» has a key reply; «как жизнь» is filed in W2.Dat after
+  // «Здравствуй!» and learns its key; «что нового?» is answered from W1.Dat
+  // and is filed in W2.Dat as well, since no reply before it asked.
+  // «ты дура» is answered from X.Dat and saves nothing.
+  const std::string inputs = "привет\nкак жизнь\nчто нового?\nты дура\n";
+  const std::vector<std::string> w2Learned = {"Ага.", "как жизнь", "что нового?"};
+  const std::vector<std::string> wordsLearned = {"Фразы", "ПРИВЕТ^Здравствуй!;", "КАК ЖИЗНЬ^",
+                                                 "ЧТО НОВОГО?^"};
+  struct Case {
+    const char* name;
+    std::vector<const char*> readOnlyFiles;
+    std::string out;
+    std::string errors;
+    std::optional<std::vector<std::string>> w2After;  // nullopt: as it was
+    std::optional<std::vector<std::string>> wordsAfter;
+  } cases[] = {
+      {"every file may be written",
+       {},
+       "Привет.\nЗдравствуй!\nКак жизнь.\nАга.\nЧто нового?\nОтлично.\nТы дура.\nНе груби.\n",
+       "",
+       w2Learned,
+       wordsLearned},
+      {"W2.Dat is read-only",
+       {"W2.Dat"},
+       "Привет.\nЗдравствуй!\nТы дура.\nНе груби.\n",
+       "Cannot create file Base\\W2.Dat.\nCannot create file Base\\W2.Dat.\n",
+       std::nullopt,
+       std::nullopt},
+      {"Words.Dat is read-only: the inputs are filed, no key is learned",
+       {"Words.Dat"},
+       "Привет.\nЗдравствуй!\nТы дура.\nНе груби.\n",
+       "Cannot create file Base\\Words.Dat.\nCannot create file Base\\Words.Dat.\n",
+       w2Learned,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TestBase base(TestBase::Where::kDisk);
+    writeSmallBase(base);
+    for (const std::string& file : testing::kBaseFiles) base.setMode(file, 0666);
+    for (const char* file : c.readOnlyFiles) base.setMode(file, 0444);
+    base.setMode("", 0555);
+    // The unprivileged user must reach the folder.
+    ASSERT_EQ(::chmod(base.location().c_str(), 0755), 0);
+    std::map<std::string, std::string> expected = baseContents(base);
+    if (c.w2After) expected["W2.Dat"] = writeRtfLines(cpLines(*c.w2After));
+    if (c.wordsAfter) expected["Words.Dat"] = writeRtfLines(cpLines(*c.wordsAfter));
+
+    ChildProcess term(SOBESEDNIK_TERM, base.location(), becomeNobodyIfRoot);
+    ASSERT_TRUE(term.write(inputs)) << c.name;
+    const ChildProcess::Result result = term.finish();
+    if (result.status == 126) GTEST_SKIP() << "cannot run the program as an unprivileged user here";
+    EXPECT_EQ(result.out, c.out) << c.name;
+    EXPECT_EQ(result.err, kStatus + c.errors) << c.name;
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(baseContents(base), expected)
+        << c.name << ": a file, or a temporary file that stayed";
+    struct stat st {};
+    ASSERT_EQ(::stat(base.base().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0555u) << c.name;
+    for (const std::string& file : testing::kBaseFiles) {
+      ASSERT_EQ(::stat(base.path(file).c_str(), &st), 0);
+      const bool readOnly =
+          std::find(c.readOnlyFiles.begin(), c.readOnlyFiles.end(), file) != c.readOnlyFiles.end();
+      EXPECT_EQ(st.st_mode & 07777, readOnly ? 0444u : 0666u) << c.name << ": " << file;
+    }
+  }
 }
 
 // Startup without a usable Base folder: the load fails, as it does without
@@ -106,78 +159,85 @@ TEST(BaseFolderFault, ReadOnlyFolderFailsEverySaveAndAnswersTheRest) {
 TEST(BaseFolderFault, StartupWithoutAUsableBaseFolder) {
   struct Case {
     const char* name;
-    void (*make)(const TempFolder&);
+    void (*make)(TestBase&);
   } cases[] = {
-      {"no Base folder", [](const TempFolder& f) { std::filesystem::remove_all(f.base()); }},
+      {"no Base folder", [](TestBase& b) { std::filesystem::remove_all(b.base()); }},
       {"Base is a file",
-       [](const TempFolder& f) {
-         std::filesystem::remove_all(f.base());
-         testing::writeBytes(f.path() / "Base", "Words.Dat");
+       [](TestBase& b) {
+         std::filesystem::remove_all(b.base());
+         std::ofstream(b.base(), std::ios::binary) << "Words.Dat";
        }},
       {"Words.Dat is a folder",
-       [](const TempFolder& f) {
-         writeSmallBase(f);
-         std::filesystem::remove(f.file("Words.Dat"));
-         std::filesystem::create_directory(f.file("Words.Dat"));
+       [](TestBase& b) {
+         writeSmallBase(b);
+         b.remove("Words.Dat");
+         std::filesystem::create_directory(b.path("Words.Dat"));
        }},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
-    c.make(folder);
-    const std::vector<std::string> before = testing::entries(folder.path());
-    ChildProcess term(SOBESEDNIK_TERM, folder.path());
+    TestBase base(TestBase::Where::kDisk);
+    c.make(base);
+    // Every entry of the location and of a Base folder in it.
+    auto everything = [&] {
+      std::vector<std::string> names = entriesOf(base.location());
+      if (std::filesystem::is_directory(base.base()))
+        for (const std::string& name : base.entries()) names.push_back("Base/" + name);
+      return names;
+    };
+    const std::vector<std::string> before = everything();
+    ChildProcess term(SOBESEDNIK_TERM, base.location());
     ASSERT_TRUE(term.write("привет\n"));
     const ChildProcess::Result result = term.finish();
     EXPECT_EQ(result.out, "") << c.name;
     EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\n") << c.name;
     EXPECT_EQ(result.status, 1) << c.name;
-    EXPECT_EQ(testing::entries(folder.path()), before) << c.name;
+    EXPECT_EQ(everything(), before) << c.name;
   }
 }
 
 // The Base folder taken away while the program runs, and brought back: the
 // command in between fails at its first load, the next one learns as usual.
 TEST(BaseFolderFault, BaseFolderGoneBetweenTwoCommands) {
-  TempFolder folder;
-  writeSmallBase(folder);
-  ChildProcess term(SOBESEDNIK_TERM, folder.path());
+  TestBase base(TestBase::Where::kDisk);
+  writeSmallBase(base);
+  const std::filesystem::path away = base.location() + "/Away";
+  ChildProcess term(SOBESEDNIK_TERM, base.location());
   ASSERT_TRUE(term.write("привет\n"));
   ASSERT_EQ(term.readLines(2), "Привет.\nЗдравствуй!\n");
 
-  std::filesystem::rename(folder.base(), folder.path() / "Away");
+  std::filesystem::rename(base.base(), away);
   ASSERT_TRUE(term.write("как жизнь\n"));
   EXPECT_EQ(term.readErrorLines(3), kStatus + "Cannot open file Base\\Words.Dat.\n");
-  EXPECT_EQ(testing::entries(folder.path()), std::vector<std::string>{"Away"});
+  EXPECT_EQ(entriesOf(base.location()), std::vector<std::string>{"Away"});
 
-  std::filesystem::rename(folder.path() / "Away", folder.base());
+  std::filesystem::rename(away, base.base());
   ASSERT_TRUE(term.write("как жизнь\n"));
   const ChildProcess::Result result = term.finish();
   EXPECT_EQ(result.out, "Как жизнь.\nАга.\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(decodeBaseFile(folder.read("W2.Dat")), cpLines({"Ага.", "как жизнь"}));
-  EXPECT_EQ(decodeBaseFile(folder.read("Words.Dat")),
-            cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;", "КАК ЖИЗНЬ^"}));
+  EXPECT_EQ(base.lines("W2.Dat"), cpLines({"Ага.", "как жизнь"}));
+  EXPECT_EQ(base.lines("Words.Dat"), cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;", "КАК ЖИЗНЬ^"}));
 }
 
 class EngineOnBase : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.writePlain("Words.Dat", cpLines({"Фразы", "КАК ДЕЛА?^"}));
-    folder_.writePlain("W1.Dat", cpLines({"Отлично."}));
-    folder_.writePlain("W2.Dat", cpLines({"Как дела?"}));
-    folder_.writePlain("Povtor.Dat", cpLines({"Ты повторяешься."}));
-    folder_.writePlain("X.Dat", cpLines({"Не груби."}));
-    folder_.writePlain("Pause.Dat", cpLines({"Скучно."}));
+    base_.writePlain("Words.Dat", cpLines({"Фразы", "КАК ДЕЛА?^"}));
+    base_.writePlain("W1.Dat", cpLines({"Отлично."}));
+    base_.writePlain("W2.Dat", cpLines({"Как дела?"}));
+    base_.writePlain("Povtor.Dat", cpLines({"Ты повторяешься."}));
+    base_.writePlain("X.Dat", cpLines({"Не груби."}));
+    base_.writePlain("Pause.Dat", cpLines({"Скучно."}));
     // Written a while ago, so that the buffers remember them and skip reading
     // them again while they stay as they are.
     for (const std::string& name : testing::kBaseFiles)
       std::filesystem::last_write_time(
-          folder_.file(name),
+          base_.path(name),
           std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
   }
 
-  TempFolder folder_{true};
+  TestBase base_{TestBase::Where::kDisk};
   TextInputLine input_;
   LineTranscript transcript_;
   testing::FixedDraw random_{0};
@@ -199,34 +259,32 @@ TEST_F(EngineOnBase, FileReplacedByAFolderBetweenTwoCommands) {
   for (const Case& c : cases) {
     SetUp();
     transcript_.clear();
-    ReplyEngine engine(input_, transcript_, random_);
+    ReplyEngine engine(base_.folder(), input_, transcript_, random_);
     input_.set(cp("привет"));
     engine.say();  // «Как дела?», read from W2.Dat; Words.Dat read too
-    const auto before = baseContents(folder_);
-    std::filesystem::rename(folder_.file(c.file), folder_.path() / "moved");
-    std::filesystem::create_directory(folder_.file(c.file));
+    const auto before = baseContents(base_);
+    const std::string moved = base_.location() + "/moved";
+    std::filesystem::rename(base_.path(c.file), moved);
+    std::filesystem::create_directory(base_.path(c.file));
 
     input_.set(cp("пока"));
-    try {
-      engine.say();
-      ADD_FAILURE() << c.file << ": no error";
-    } catch (const BaseFileError& e) {
-      EXPECT_EQ(e.what(), c.message) << c.file;
-    }
+    testing::expectBaseFileError([&] { engine.say(); }, BaseFileError::Kind::kCannotOpen, c.message,
+                                 c.file);
     EXPECT_EQ(transcript_.count(), 2u) << c.file;
     EXPECT_EQ(input_.text(), cp("пока")) << c.file;
-    EXPECT_TRUE(std::filesystem::is_directory(folder_.file(c.file))) << c.file;
+    EXPECT_TRUE(std::filesystem::is_directory(base_.path(c.file))) << c.file;
     for (const auto& [name, bytes] : before)
       if (name != c.file) {
-        EXPECT_EQ(folder_.read(name), bytes) << c.file << ": " << name;
+        EXPECT_EQ(base_.raw(name), bytes) << c.file << ": " << name;
       }
 
-    std::filesystem::remove(folder_.file(c.file));
-    std::filesystem::rename(folder_.path() / "moved", folder_.file(c.file));
+    std::filesystem::remove(base_.path(c.file));
+    std::filesystem::rename(moved, base_.path(c.file));
     engine.say();
     EXPECT_EQ(transcript_.count(), 4u) << c.file;
-    EXPECT_EQ(loadBaseFile(kW1Dat), cpLines({"Отлично.", "пока"})) << c.file;
-    EXPECT_EQ(loadBaseFile(kWordsDat), cpLines({"Фразы", "ПОКА^", "КАК ДЕЛА?^Пока.;"})) << c.file;
+    EXPECT_EQ(base_.folder().loadLines(kW1Dat), cpLines({"Отлично.", "пока"})) << c.file;
+    EXPECT_EQ(base_.folder().loadLines(kWordsDat), cpLines({"Фразы", "ПОКА^", "КАК ДЕЛА?^Пока.;"}))
+        << c.file;
   }
 }
 
@@ -234,40 +292,41 @@ TEST_F(EngineOnBase, FileReplacedByAFolderBetweenTwoCommands) {
 // and its save: the save fails, the folder stays as that program left it, no
 // temporary file stays, and what the command saved before stays saved.
 TEST_F(EngineOnBase, FileReplacedByAFolderBetweenTheLoadAndTheSave) {
-  struct FolderInPlaceIo : FileIo {
-    std::string file;  // the file whose save finds a folder in its place
+  // Opening the temporary file of a save of `file` first moves the file
+  // away and puts an empty folder in its place.
+  struct FolderInPlaceEnv : PosixEnv {
+    const TestBase* base = nullptr;
+    std::string file;
     int open(const std::string& path, int flags, mode_t mode) override {
       if ((flags & O_CREAT) && path.find("/." + file + ".") != std::string::npos) {
-        std::filesystem::rename("Base/" + file, "moved");
-        std::filesystem::create_directory("Base/" + file);
+        std::filesystem::rename(base->path(file), base->location() + "/moved");
+        std::filesystem::create_directory(base->path(file));
       }
-      return FileIo::open(path, flags, mode);
+      return PosixEnv::open(path, flags, mode);
     }
   };
   for (const char* file : {"W1.Dat", "Words.Dat"}) {
     SetUp();
-    FolderInPlaceIo io;
-    io.file = file;
+    FolderInPlaceEnv env;
+    env.base = &base_;
+    env.file = file;
+    BaseFolder folder(base_.location(), env);
     transcript_.clear();
-    ReplyEngine engine(input_, transcript_, random_, io);
+    ReplyEngine engine(folder, input_, transcript_, random_);
     input_.set(cp("привет"));
     engine.say();  // «Как дела?»: the next input is filed in W1.Dat
     input_.set(cp("пока"));
-    try {
-      engine.say();
-      ADD_FAILURE() << file << ": no error";
-    } catch (const BaseFileError& e) {
-      EXPECT_STREQ(e.what(), "Failed to Save Stream") << file;
-    }
-    EXPECT_TRUE(std::filesystem::is_directory(folder_.file(file))) << file;
-    EXPECT_TRUE(std::filesystem::is_empty(folder_.file(file))) << file;
-    EXPECT_EQ(testing::entries(folder_.base()), testing::kBaseFiles) << file;
+    testing::expectBaseFileError([&] { engine.say(); }, BaseFileError::Kind::kSaveStream,
+                                 "Failed to Save Stream", file);
+    EXPECT_TRUE(std::filesystem::is_directory(base_.path(file))) << file;
+    EXPECT_TRUE(std::filesystem::is_empty(base_.path(file))) << file;
+    EXPECT_EQ(base_.entries(), testing::kBaseFiles) << file;
     EXPECT_EQ(transcript_.count(), 2u) << file;
     if (std::string(file) == "Words.Dat") {
-      EXPECT_EQ(loadBaseFile(kW1Dat), cpLines({"Отлично.", "пока"})) << "filed before";
+      EXPECT_EQ(base_.folder().loadLines(kW1Dat), cpLines({"Отлично.", "пока"})) << "filed before";
     }
-    std::filesystem::remove(folder_.file(file));
-    std::filesystem::remove(folder_.path() / "moved");
+    std::filesystem::remove(base_.path(file));
+    std::filesystem::remove(base_.location() + "/moved");
   }
 }
 
@@ -278,11 +337,12 @@ TEST(BaseFolderFault, ChangesByAnotherProgramBetweenTwoCommandsAreKept) {
   // Replaces one Windows-1251 letter of a saved file by another of the same
   // size, in place, and sets the file's times back as they were (as "cp -p"
   // or a restore from a backup do): only the change time tells.
-  auto sameSizeInPlaceSameTime = [](const std::filesystem::path& path, const std::string& from,
-                                    const std::string& to) {
+  auto sameSizeInPlaceSameTime = [](TestBase& base, const std::string& file,
+                                    const std::string& from, const std::string& to) {
+    const std::string path = base.path(file);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    std::string bytes = testing::readBytes(path);
+    std::string bytes = base.raw(file);
     const std::size_t at = bytes.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     bytes.replace(at, from.size(), to);
@@ -293,64 +353,62 @@ TEST(BaseFolderFault, ChangesByAnotherProgramBetweenTwoCommandsAreKept) {
     ASSERT_EQ(::futimens(fd, times), 0);
     ::close(fd);
   };
-  auto replaceByRename = [](const std::filesystem::path& path, const std::string& bytes) {
-    testing::writeBytes(path.string() + ".new", bytes);
-    std::filesystem::rename(path.string() + ".new", path);
+  auto replaceByRename = [](TestBase& base, const std::string& file, const std::string& bytes) {
+    base.writeRaw(file + ".new", bytes);
+    std::filesystem::rename(base.path(file + ".new"), base.path(file));
   };
   struct Case {
     const char* name;
-    std::function<void(const TempFolder&)> change;
+    std::function<void(TestBase&)> change;
     std::vector<std::string> w2After;     // W2.Dat after «что нового»
     std::vector<std::string> wordsAfter;  // Words.Dat after «что нового»
   } cases[] = {
       {"W2.Dat rewritten in place as plain text",
-       [](const TempFolder& f) {
-         f.writePlain("W2.Dat", cpLines({"Ага.", "как жизнь", "их строка"}));
+       [](TestBase& b) {
+         b.writePlain("W2.Dat", cpLines({"Ага.", "как жизнь", "их строка"}));
        },
        {"Ага.", "как жизнь", "их строка", "что нового"},
        {"Фразы", "ПРИВЕТ^Здравствуй!;", "КАК ЖИЗНЬ^", "ЧТО НОВОГО^"}},
       {"W2.Dat: one letter, same size, times kept",
-       [&](const TempFolder& f) { sameSizeInPlaceSameTime(f.file("W2.Dat"), "\\'fc", "\\'e8"); },
+       [&](TestBase& b) { sameSizeInPlaceSameTime(b, "W2.Dat", "\\'fc", "\\'e8"); },
        {"Ага.", "как жизни", "что нового"},
        {"Фразы", "ПРИВЕТ^Здравствуй!;", "КАК ЖИЗНЬ^", "ЧТО НОВОГО^"}},
       {"W2.Dat replaced by a renamed file",
-       [&](const TempFolder& f) {
-         replaceByRename(f.file("W2.Dat"), writeRtfLines(cpLines({"Ага.", "иное"})));
+       [&](TestBase& b) {
+         replaceByRename(b, "W2.Dat", writeRtfLines(cpLines({"Ага.", "иное"})));
        },
        {"Ага.", "иное", "что нового"},
        {"Фразы", "ПРИВЕТ^Здравствуй!;", "КАК ЖИЗНЬ^", "ЧТО НОВОГО^"}},
       {"Words.Dat: one letter, same size, times kept",
-       [&](const TempFolder& f) {
-         sameSizeInPlaceSameTime(f.file("Words.Dat"), "\\'dc^", "\\'c8^");
-       },
+       [&](TestBase& b) { sameSizeInPlaceSameTime(b, "Words.Dat", "\\'dc^", "\\'c8^"); },
        {"Ага.", "как жизнь", "что нового"},
        {"Фразы", "ПРИВЕТ^Здравствуй!;", "КАК ЖИЗНИ^", "ЧТО НОВОГО^"}},
       {"Words.Dat replaced by a renamed file with one more key",
-       [&](const TempFolder& f) {
+       [&](TestBase& b) {
          replaceByRename(
-             f.file("Words.Dat"),
+             b, "Words.Dat",
              writeRtfLines(cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;", "КАК ЖИЗНЬ^", "КОТ^Мяу.;"})));
        },
        {"Ага.", "как жизнь", "что нового"},
        {"Фразы", "ПРИВЕТ^Здравствуй!;", "КАК ЖИЗНЬ^", "КОТ^Мяу.;", "ЧТО НОВОГО^"}},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
-    writeSmallBase(folder);
-    ChildProcess term(SOBESEDNIK_TERM, folder.path());
+    TestBase base(TestBase::Where::kDisk);
+    writeSmallBase(base);
+    ChildProcess term(SOBESEDNIK_TERM, base.location());
     // «как жизнь» is filed in W2.Dat and adds its key: both files are saved
     // by the program, which remembers them as its own.
     ASSERT_TRUE(term.write("привет\nкак жизнь\n"));
     ASSERT_EQ(term.readLines(4), "Привет.\nЗдравствуй!\nКак жизнь.\nАга.\n") << c.name;
     // A person takes longer than the grain of the file times to type on.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    c.change(folder);
+    c.change(base);
     ASSERT_TRUE(term.write("что нового\n"));
     const ChildProcess::Result result = term.finish();
     EXPECT_EQ(result.err, kStatus) << c.name;
     EXPECT_TRUE(result.out.starts_with("Что нового.\n")) << c.name << ": " << result.out;
-    EXPECT_EQ(decodeBaseFile(folder.read("W2.Dat")), cpLines(c.w2After)) << c.name;
-    EXPECT_EQ(decodeBaseFile(folder.read("Words.Dat")), cpLines(c.wordsAfter)) << c.name;
+    EXPECT_EQ(base.lines("W2.Dat"), cpLines(c.w2After)) << c.name;
+    EXPECT_EQ(base.lines("Words.Dat"), cpLines(c.wordsAfter)) << c.name;
   }
 }
 

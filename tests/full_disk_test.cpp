@@ -1,6 +1,6 @@
 // A disk that fills up while the system learns. On a real file system (a
 // small tmpfs mounted for the test; skipped where mounting is not allowed) and
-// through the FileIo seam (always): a save that runs out of space fails with
+// through the Env seam (always): a save that runs out of space fails with
 // "Failed to Save Stream", the file it was to replace is byte for byte as it
 // was, no temporary file stays, and the say command ends as a failing command
 // does: what it saved before stays saved, the transcript, the input line and
@@ -13,31 +13,37 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "base_file.h"
 #include "base_file_error.h"
+#include "base_folder.h"
 #include "base_names.h"
+#include "env.h"
+#include "expect_error.h"
 #include "plain_interfaces.h"
+#include "random_sources.h"
 #include "reply_engine.h"
-#include "stress_support.h"
+#include "test_base.h"
 
 namespace sobesednik {
 namespace {
 
 using testing::cp;
 using testing::cpLines;
-using testing::TempFolder;
+using testing::TestBase;
 
 enum class Disk { kTmpfs, kSeam };
 
 void PrintTo(Disk disk, std::ostream* out) {
-  *out << (disk == Disk::kTmpfs ? "a 256 KB tmpfs" : "the FileIo seam");
+  *out << (disk == Disk::kTmpfs ? "a 256 KB tmpfs" : "the Env seam");
 }
 
 // Writes fail with ENOSPC once `room` bytes have been written, as a full disk
 // fails them; a write that would pass the limit writes what fits.
-class FullDiskIo : public FileIo {
+class FullDiskEnv : public PosixEnv {
  public:
   std::size_t room = std::numeric_limits<std::size_t>::max();
 
@@ -46,7 +52,7 @@ class FullDiskIo : public FileIo {
       errno = ENOSPC;
       return -1;
     }
-    ssize_t done = FileIo::write(fd, buffer, std::min(size, room));
+    ssize_t done = PosixEnv::write(fd, buffer, std::min(size, room));
     if (done > 0) room -= static_cast<std::size_t>(done);
     return done;
   }
@@ -68,32 +74,30 @@ class FullDiskTest : public ::testing::TestWithParam<Disk> {
 
   void SetUp() override {
     if (GetParam() == Disk::kTmpfs) {
-      std::filesystem::remove(folder_.base());
-      std::filesystem::create_directory(folder_.base());
-      if (::mount("tmpfs", folder_.base().c_str(), "tmpfs", 0, "size=256k") != 0)
+      if (::mount("tmpfs", base_.base().c_str(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "cannot mount a 256 KB tmpfs here (" << std::strerror(errno)
-                     << "); the full disk is shown through the FileIo seam only";
+                     << "); the full disk is shown through the Env seam only";
       mounted_ = true;
     }
-    folder_.writeRtf("Words.Dat", bigWords());
-    folder_.writePlain("W1.Dat", cpLines({"Отлично."}));
-    folder_.writePlain("W2.Dat", cpLines({"Как жизнь"}));
-    folder_.writePlain("Povtor.Dat", cpLines({"Ты повторяешься."}));
-    folder_.writePlain("X.Dat", cpLines({"Не груби."}));
-    folder_.writePlain("Pause.Dat", cpLines({"Скучно."}));
+    base_.writeRtf("Words.Dat", bigWords());
+    base_.writePlain("W1.Dat", cpLines({"Отлично."}));
+    base_.writePlain("W2.Dat", cpLines({"Как жизнь"}));
+    base_.writePlain("Povtor.Dat", cpLines({"Ты повторяешься."}));
+    base_.writePlain("X.Dat", cpLines({"Не груби."}));
+    base_.writePlain("Pause.Dat", cpLines({"Скучно."}));
   }
 
   void TearDown() override {
-    if (mounted_) ::umount2(folder_.base().c_str(), MNT_DETACH);
+    if (mounted_) ::umount2(base_.base().c_str(), MNT_DETACH);
   }
 
   // Leaves `room` bytes free: on the tmpfs a filler file takes the rest.
   void fillDisk(std::size_t room) {
     if (GetParam() == Disk::kSeam) {
-      io_.room = room;
+      env_.room = room;
       return;
     }
-    const std::filesystem::path filler = folder_.file("filler");
+    const std::filesystem::path filler = base_.path("filler");
     {
       std::ofstream out(filler, std::ios::binary);
       const std::string block(4096, 'x');
@@ -105,70 +109,65 @@ class FullDiskTest : public ::testing::TestWithParam<Disk> {
   }
 
   void makeRoom() {
-    io_.room = std::numeric_limits<std::size_t>::max();
-    for (const std::string& name : fillers_) std::filesystem::remove(folder_.file(name));
+    env_.room = std::numeric_limits<std::size_t>::max();
+    for (const std::string& name : fillers_) base_.remove(name);
     fillers_.clear();
   }
 
   // The entries of Base but the filler.
   std::vector<std::string> baseEntries() const {
-    std::vector<std::string> names = testing::entries(folder_.base());
+    std::vector<std::string> names = base_.entries();
     std::erase(names, "filler");
     return names;
   }
 
-  TempFolder folder_{true};
-  FullDiskIo io_;
+  TestBase base_{TestBase::Where::kDisk};
+  FullDiskEnv env_;
+  // The Base folder as the say command reaches it: through the full disk.
+  BaseFolder folder_{base_.location(), env_};
   bool mounted_ = false;
   std::vector<std::string> fillers_;
 };
 
 TEST_P(FullDiskTest, SaveThatRunsOutOfSpaceKeepsTheOldFile) {
-  const std::string old = folder_.read("Words.Dat");
+  const std::string old = base_.raw("Words.Dat");
   std::vector<std::string> lines = decodeBaseFile(old);
   lines.push_back(cp("НОВЫЙ КЛЮЧ^"));
   for (std::size_t room : {std::size_t{0}, std::size_t{4096}, kRoomLeft}) {
     fillDisk(room);
-    try {
-      saveBaseFile(kWordsDat, lines, io_);
-      ADD_FAILURE() << "room " << room << ": the save did not fail";
-    } catch (const BaseFileError& e) {
-      EXPECT_EQ(e.kind(), BaseFileError::Kind::kSaveStream) << "room " << room;
-      EXPECT_STREQ(e.what(), "Failed to Save Stream") << "room " << room;
-    }
-    EXPECT_EQ(folder_.read("Words.Dat"), old) << "room " << room;
+    testing::expectBaseFileError([&] { folder_.saveLines(kWordsDat, lines); },
+                                 BaseFileError::Kind::kSaveStream, "Failed to Save Stream",
+                                 "room " + std::to_string(room));
+    EXPECT_EQ(base_.raw("Words.Dat"), old) << "room " << room;
     EXPECT_EQ(baseEntries(), testing::kBaseFiles) << "room " << room;
     makeRoom();
   }
-  saveBaseFile(kWordsDat, lines, io_);
-  EXPECT_EQ(loadBaseFile(kWordsDat), lines);
+  folder_.saveLines(kWordsDat, lines);
+  EXPECT_EQ(base_.folder().loadLines(kWordsDat), lines);
 }
 
 TEST_P(FullDiskTest, SayCommandOnAFullDiskFailsAndCompletesOnceThereIsRoom) {
   TextInputLine input;
   LineTranscript transcript;
   testing::FixedDraw random(59);  // the last line of every file; an idle threshold of 60
-  ReplyEngine engine(input, transcript, random, io_);
+  ReplyEngine engine(folder_, input, transcript, random);
 
   input.set(cp("здравствуй"));
   engine.say();  // the first command files and learns nothing: «Как жизнь.»
   ASSERT_EQ(transcript.count(), 2u);
   engine.idleTick();
   engine.idleTick();
-  const std::string words = folder_.read("Words.Dat");
+  const std::string words = base_.raw("Words.Dat");
   const auto transcriptBefore = transcript.lines;
 
   // Room for filing the input in W2.Dat, not for a new Words.Dat.
   fillDisk(kRoomLeft);
   input.set(cp("пока"));
-  try {
-    engine.say();
-    FAIL() << "the say command did not fail";
-  } catch (const BaseFileError& e) {
-    EXPECT_STREQ(e.what(), "Failed to Save Stream");
-  }
-  EXPECT_EQ(folder_.read("Words.Dat"), words) << "the key was not to be saved in part";
-  EXPECT_EQ(loadBaseFile(kW2Dat), cpLines({"Как жизнь", "пока"})) << "filed before the failure";
+  testing::expectBaseFileError([&] { engine.say(); }, BaseFileError::Kind::kSaveStream,
+                               "Failed to Save Stream", "the say command");
+  EXPECT_EQ(base_.raw("Words.Dat"), words) << "the key was not to be saved in part";
+  EXPECT_EQ(base_.folder().loadLines(kW2Dat), cpLines({"Как жизнь", "пока"}))
+      << "filed before the failure";
   EXPECT_EQ(baseEntries(), testing::kBaseFiles);
   EXPECT_EQ(transcript.lines, transcriptBefore);
   EXPECT_EQ(input.text(), cp("пока"));
@@ -183,12 +182,12 @@ TEST_P(FullDiskTest, SayCommandOnAFullDiskFailsAndCompletesOnceThereIsRoom) {
   engine.say();
   ASSERT_EQ(transcript.count(), 4u);
   EXPECT_EQ(transcript.line(2), cp("Пока."));
-  EXPECT_EQ(loadBaseFile(kW2Dat), cpLines({"Как жизнь", "пока", "пока"}));
+  EXPECT_EQ(base_.folder().loadLines(kW2Dat), cpLines({"Как жизнь", "пока", "пока"}));
   std::vector<std::string> expected = decodeBaseFile(words);
   expected.erase(expected.begin() + 1);
   expected.push_back(cp("ПОКА^"));
   expected.push_back(cp("КАК ЖИЗНЬ^Пока.;"));
-  EXPECT_EQ(loadBaseFile(kWordsDat), expected);
+  EXPECT_EQ(base_.folder().loadLines(kWordsDat), expected);
   EXPECT_EQ(baseEntries(), testing::kBaseFiles);
 }
 

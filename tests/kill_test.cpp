@@ -25,9 +25,12 @@
 
 #include "base_file.h"
 #include "child_process.h"
+#include "cp1251.h"
+#include "expect_error.h"
 #include "key_line.h"
 #include "normalize.h"
-#include "stress_support.h"
+#include "rtf_writer.h"
+#include "test_base.h"
 #include "upper_fold.h"
 
 namespace sobesednik {
@@ -35,7 +38,7 @@ namespace {
 
 using testing::ChildProcess;
 using testing::cp;
-using testing::TempFolder;
+using testing::TestBase;
 
 // Under AddressSanitizer every start of the program costs several times as
 // much, so the sanitizer run kills half as often; the plain run kills 200 times.
@@ -120,17 +123,17 @@ class KillTest : public ::testing::Test {
     model_.w1 = {cp("Отлично.")};
     model_.w2 = {cp("Как дела?")};
     writeModel();
-    folder_.writeRtf("Povtor.Dat", {cp("Ты повторяешься.")});
-    folder_.writeRtf("X.Dat", {cp("Не груби.")});
-    folder_.writeRtf("Pause.Dat", {cp("Скучно.")});
+    base_.writeRtf("Povtor.Dat", {cp("Ты повторяешься.")});
+    base_.writeRtf("X.Dat", {cp("Не груби.")});
+    base_.writeRtf("Pause.Dat", {cp("Скучно.")});
     for (const char* name : {"Povtor.Dat", "X.Dat", "Pause.Dat"})
-      readOnlyFiles_[name] = folder_.read(name);
+      readOnlyFiles_[name] = base_.raw(name);
   }
 
   void writeModel() {
-    folder_.writeRtf("W1.Dat", model_.w1);
-    folder_.writeRtf("W2.Dat", model_.w2);
-    folder_.writeRtf("Words.Dat", model_.words);
+    base_.writeRtf("W1.Dat", model_.w1);
+    base_.writeRtf("W2.Dat", model_.w2);
+    base_.writeRtf("Words.Dat", model_.words);
   }
 
   // The next inputs, all distinct; every fourth is a question, so that both
@@ -185,9 +188,9 @@ class KillTest : public ::testing::Test {
       for (LearnedFiles& s : savesOf(model_, inputs[completed], prevReply))
         possible.push_back(std::move(s));
     }
-    const std::string w1 = folder_.read("W1.Dat");
-    const std::string w2 = folder_.read("W2.Dat");
-    const std::string words = folder_.read("Words.Dat");
+    const std::string w1 = base_.raw("W1.Dat");
+    const std::string w2 = base_.raw("W2.Dat");
+    const std::string words = base_.raw("Words.Dat");
     std::size_t found = possible.size();
     for (std::size_t k = 0; k < possible.size() && found == possible.size(); ++k)
       if (w1 == writeRtfLines(possible[k].w1) && w2 == writeRtfLines(possible[k].w2) &&
@@ -203,7 +206,7 @@ class KillTest : public ::testing::Test {
     model_ = possible[found];
 
     for (const auto& [name, bytes] : readOnlyFiles_)
-      ASSERT_EQ(folder_.read(name), bytes) << what << ": " << name << " was never to be written";
+      ASSERT_EQ(base_.raw(name), bytes) << what << ": " << name << " was never to be written";
 
     // Nothing in Base but the six files and the temporary files of killed
     // saves; a save that completed took away those of earlier processes.
@@ -212,7 +215,7 @@ class KillTest : public ::testing::Test {
         {"W2.Dat", completedState.w2 != atStart.w2},
         {"Words.Dat", completedState.words != atStart.words}};
     static const std::regex kTemporary(R"(\.(W1\.Dat|W2\.Dat|Words\.Dat)\.(\d+)\.\d+\.tmp)");
-    for (const std::string& name : testing::entries(folder_.base())) {
+    for (const std::string& name : base_.entries()) {
       if (std::find(testing::kBaseFiles.begin(), testing::kBaseFiles.end(), name) !=
           testing::kBaseFiles.end())
         continue;
@@ -226,9 +229,9 @@ class KillTest : public ::testing::Test {
     }
   }
 
-  ChildProcess startTerm() { return ChildProcess(SOBESEDNIK_TERM, folder_.path()); }
+  ChildProcess startTerm() { return ChildProcess(SOBESEDNIK_TERM, base_.location()); }
 
-  TempFolder folder_;
+  TestBase base_{TestBase::Where::kDisk};
   LearnedFiles model_;
   std::map<std::string, std::string> readOnlyFiles_;
   std::set<pid_t> killed_;
@@ -269,7 +272,7 @@ TEST_F(KillTest, EverySavedLineSurvivesSigkillAtAnyMoment) {
   int beforeAnyCommand = 0;
   for (int kill = 1; kill <= kKills; ++kill) {
     const std::vector<std::string> inputs = nextInputs(kInputsPerRun);
-    const std::size_t entriesBefore = testing::entries(folder_.base()).size();
+    const std::size_t entriesBefore = base_.entries().size();
     ChildProcess child = startTerm();
     ASSERT_TRUE(child.write(asUtf8Lines(inputs)));
     std::string shown;
@@ -288,7 +291,7 @@ TEST_F(KillTest, EverySavedLineSurvivesSigkillAtAnyMoment) {
     checkRun(inputs, result, pid, "kill " + std::to_string(kill), &partialCommand);
     if (HasFatalFailure()) return;
     partial += partialCommand;
-    leftTemporary += testing::entries(folder_.base()).size() > entriesBefore;
+    leftTemporary += base_.entries().size() > entriesBefore;
     beforeAnyCommand += result.out.empty();
   }
 
@@ -317,6 +320,7 @@ TEST_F(KillTest, RunWithTheProcessIdOfAKilledRunLearnsAsUsual) {
   // input after the first is filed in W2.Dat and adds its key to Words.Dat.
   model_.w2 = {cp("Ага.")};
   writeModel();
+  // Runs in the child, in the folder that holds Base.
   auto leaveCutOffSaves = [] {
     for (const char* file : {"W2.Dat", "Words.Dat"})
       for (int n = 0; n < 64; ++n) {
@@ -331,7 +335,7 @@ TEST_F(KillTest, RunWithTheProcessIdOfAKilledRunLearnsAsUsual) {
     for (int i = 0; i < 6; ++i, ++inputCounter_)
       inputs.push_back(cp("мысль " + std::to_string(inputCounter_) + " дальше"));
     const bool reused = run == std::string("run with the killed run's process id");
-    ChildProcess child(SOBESEDNIK_TERM, folder_.path(),
+    ChildProcess child(SOBESEDNIK_TERM, base_.location(),
                        reused ? std::function<bool()>(leaveCutOffSaves) : nullptr);
     const pid_t pid = child.pid();
     if (reused) killed_.insert(pid);
@@ -342,7 +346,7 @@ TEST_F(KillTest, RunWithTheProcessIdOfAKilledRunLearnsAsUsual) {
     checkRun(inputs, result, pid, run);
     ASSERT_FALSE(HasFatalFailure());
   }
-  EXPECT_EQ(testing::entries(folder_.base()), testing::kBaseFiles);
+  EXPECT_EQ(base_.entries(), testing::kBaseFiles);
 }
 
 }  // namespace

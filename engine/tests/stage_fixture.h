@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "line_list.h"
 #include "conversation_state.h"
+#include "line_list.h"
 #include "normalize.h"
 #include "stage.h"
 #include "test_support.h"

@@ -50,9 +50,8 @@ TEST(BaseFolderLockTest, WithoutABaseFolderThereIsNothingToLock) {
   TestBase base(TestBase::Where::kMemory);
   base.memory()->removeFolder(base.base());
   EXPECT_FALSE(base.folder().lock(milliseconds(0)).held());
-  expectBaseFileError([&] { base.folder().loadLines(kWordsDat); },
-                      BaseFileError::Kind::kCannotOpen, "Cannot open file Base\\Words.Dat",
-                      "the load reports the missing folder");
+  expectBaseFileError([&] { base.folder().loadLines(kWordsDat); }, BaseFileError::Kind::kCannotOpen,
+                      "Cannot open file Base\\Words.Dat", "the load reports the missing folder");
 }
 
 // A process that dies holding the lock frees it at once.

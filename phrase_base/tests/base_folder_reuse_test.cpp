@@ -91,7 +91,11 @@ TEST_F(BaseFolderReuseTest, ChangesAreSeen) {
     std::function<void()> change;
     std::vector<std::string> expected;
   } cases[] = {
-      {"replaced by rename, same size", [&] { replace("W1.Dat", {"в", "г"}); }, {"в", "г"}},
+      {"replaced by rename, same size",
+       [&] {
+         replace("W1.Dat", {"в", "г"});
+       },
+       {"в", "г"}},
       {"rewritten in place", [&] { write("W1.Dat", {"д"}); }, {"д"}},
       {"rewritten in place and dated back, other size",
        [&] {

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 
+#include "base_file.h"
 #include "base_file_error.h"
 #include "base_names.h"
-#include "base_file.h"
 #include "expect_error.h"
 #include "temp_dir.h"
 
@@ -41,7 +41,9 @@ class FaultyIo : public PosixEnv {
     if (done > 0) written_ += static_cast<std::size_t>(done);
     return done;
   }
-  int fsync(int fd) override { return fault == Fault::kFsync ? failWith(EIO) : PosixEnv::fsync(fd); }
+  int fsync(int fd) override {
+    return fault == Fault::kFsync ? failWith(EIO) : PosixEnv::fsync(fd);
+  }
   int close(int fd) override {
     int rc = PosixEnv::close(fd);
     return fault == Fault::kClose ? failWith(EIO) : rc;
@@ -90,23 +92,24 @@ TEST_F(BaseFolderTest, NamesMatchWithoutRegardToCase) {
 
 TEST_F(BaseFolderTest, LoadFailuresNameTheFileAsTheSystemSpellsIt) {
   expectBaseFileError([&] { folder.loadLines(kPovtorDat); }, BaseFileError::Kind::kCannotOpen,
-              "Cannot open file Base\\Povtor.Dat", "no Base folder");
+                      "Cannot open file Base\\Povtor.Dat", "no Base folder");
   std::filesystem::create_directory(at("Base"));
-  expectBaseFileError([&] { folder.loadLines(kWordsDatAtCreate); }, BaseFileError::Kind::kCannotOpen,
-              "Cannot open file Base\\Words.dat", "missing file");
+  expectBaseFileError([&] { folder.loadLines(kWordsDatAtCreate); },
+                      BaseFileError::Kind::kCannotOpen, "Cannot open file Base\\Words.dat",
+                      "missing file");
   std::filesystem::create_directory(at("Base/X.Dat"));
   expectBaseFileError([&] { folder.loadLines(kXDat); }, BaseFileError::Kind::kCannotOpen,
-              "Cannot open file Base\\X.Dat", "a folder in place of the file");
+                      "Cannot open file Base\\X.Dat", "a folder in place of the file");
   writeFile("Base/W2.Dat", "a\r\n");
   FaultyIo io;
   io.fault = FaultyIo::Fault::kReadError;
-  expectBaseFileError([&] { BaseFolder(dir_.string(), io).loadLines(kW2Dat); }, BaseFileError::Kind::kLoadStream,
-              "Failed to Load Stream", "read error");
+  expectBaseFileError([&] { BaseFolder(dir_.string(), io).loadLines(kW2Dat); },
+                      BaseFileError::Kind::kLoadStream, "Failed to Load Stream", "read error");
 }
 
 TEST_F(BaseFolderTest, SaveWithoutFolderCannotCreate) {
   expectBaseFileError([&] { folder.saveLines(kW1Dat, kLines); }, BaseFileError::Kind::kCannotCreate,
-              "Cannot create file Base\\W1.Dat", "no Base folder");
+                      "Cannot create file Base\\W1.Dat", "no Base folder");
   EXPECT_FALSE(std::filesystem::exists(at("Base")));
 }
 
@@ -115,7 +118,7 @@ TEST_F(BaseFolderTest, ReadOnlyFileIsNotWrittenEvenByRoot) {
   std::filesystem::permissions(
       at("Base/W2.Dat"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   expectBaseFileError([&] { folder.saveLines(kW2Dat, kLines); }, BaseFileError::Kind::kCannotCreate,
-              "Cannot create file Base\\W2.Dat", "read-only file");
+                      "Cannot create file Base\\W2.Dat", "read-only file");
   EXPECT_EQ(readFile("Base/W2.Dat"), "old\r\n");
   EXPECT_EQ(entries("Base"), std::vector<std::string>{"W2.Dat"});
 }
@@ -168,7 +171,8 @@ TEST_F(BaseFolderTest, FailedSaveLeavesOldFileAndNoTemporary) {
     FaultyIo io;
     io.fault = c.fault;
     io.bytesBeforeFullDisk = c.bytesBeforeFullDisk;
-    expectBaseFileError([&] { BaseFolder(dir_.string(), io).saveLines(kWordsDat, kLines); }, c.kind, c.message, c.name);
+    expectBaseFileError([&] { BaseFolder(dir_.string(), io).saveLines(kWordsDat, kLines); }, c.kind,
+                        c.message, c.name);
     EXPECT_EQ(readFile("Base/Words.Dat"), old) << c.name;
     EXPECT_EQ(entries("Base"), std::vector<std::string>{"Words.Dat"}) << c.name;
   }

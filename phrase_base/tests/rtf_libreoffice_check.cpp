@@ -40,8 +40,9 @@ TEST_F(RtfLibreOffice, ReadsTheLinesWeSave) {
     files += " Base/" + std::string(c.name) + ".Dat";
   }
   // A profile of its own, so that a running office does not take the job.
-  const std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() + "' '" + soffice->string() +
-                              "' --headless '-env:UserInstallation=file://" + dir_.string() +
+  const std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() + "' '" +
+                              soffice->string() + "' --headless '-env:UserInstallation=file://" +
+                              dir_.string() +
                               "/profile' --convert-to 'txt:Text (encoded):MS_1251' --outdir out" +
                               files + " >soffice.log 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << readFile("soffice.log");

@@ -36,8 +36,8 @@ TEST_F(RtfOracle, AbiWordReadsTheLinesWeSave) {
   for (const auto& c : cases) {
     std::filesystem::create_directories(at("Base"));
     folder.saveLines(kWordsDat, c.lines);
-    const std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() + "' LANG=C LC_ALL=C '" +
-                                abiword->string() +
+    const std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
+                                "' LANG=C LC_ALL=C '" + abiword->string() +
                                 "' --to=txt -o words.txt Base/Words.Dat >abiword.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << c.name << ": " << readFile("abiword.log");
     const std::optional<std::string> text = utf8ToCp1251(readFile("words.txt"));

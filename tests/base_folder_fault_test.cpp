@@ -134,7 +134,8 @@ TEST(BaseFolderFault, ReadOnlyFolderSavesWritableFilesInPlace) {
     if (c.wordsAfter) expected["Words.Dat"] = writeRtfLines(cpLines(*c.wordsAfter));
 
     ChildProcess term(SOBESEDNIK_TERM, base.location(), becomeNobodyIfRoot);
-    ASSERT_TRUE(term.write(inputs)) << c.name;
+    // A child that cannot drop its privileges ends without reading.
+    (void)term.write(inputs);
     const ChildProcess::Result result = term.finish();
     if (result.status == 126) GTEST_SKIP() << "cannot run the program as an unprivileged user here";
     EXPECT_EQ(result.out, c.out) << c.name;
@@ -186,7 +187,8 @@ TEST(BaseFolderFault, StartupWithoutAUsableBaseFolder) {
     };
     const std::vector<std::string> before = everything();
     ChildProcess term(SOBESEDNIK_TERM, base.location());
-    ASSERT_TRUE(term.write("привет\n"));
+    // The program may end before it reads the line; then the write fails.
+    (void)term.write("привет\n");
     const ChildProcess::Result result = term.finish();
     EXPECT_EQ(result.out, "") << c.name;
     EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\n") << c.name;

@@ -58,7 +58,9 @@ class TermTest : public ::testing::Test {
   }
   ChildProcess::Result run(const std::string& input) {
     ChildProcess process(SOBESEDNIK_TERM, folder_);
-    EXPECT_TRUE(process.write(input));
+    // A program whose startup fails ends without reading: then the write
+    // fails, and the outputs tell the rest.
+    (void)process.write(input);
     return process.finish();
   }
 

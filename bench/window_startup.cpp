@@ -8,8 +8,9 @@
 // show, the event loop), watches the status bar's count panel from the event
 // loop and quits once it shows text. Prints the times from the start of the
 // process (exec, to 10 ms, from /proc) and from the start of main: the
-// application made, the window built (its creation loads Words.Dat) and the
-// count shown (after the startup load of Timer3). Exits 1 when the count does
+// application made, the window built and shown (it reads nothing before its
+// first paint) and the count shown (after the creation's load of Words.Dat
+// and the startup load of Timer3, both after the first paint). Exits 1 when the count does
 // not show within five minutes (a load that fails shows an error box instead).
 #include <time.h>
 #include <unistd.h>

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 
 #include "base_folder.h"
@@ -231,8 +232,12 @@ void TForm1::createStatusBar() {
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   m_panel0 = new QLabel(StatusBar1);
   m_panel0->setObjectName(QStringLiteral("Panel0"));
-  m_panel0->setFixedWidth(kPanel0Width);
   m_panel0->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  // 150 pixels, or as much as the font in use needs to show the loading text
+  // whole (DejaVu Sans, where the designed font is missing, needs more).
+  m_panel0->setText(loadingText());
+  m_panel0->setFixedWidth(std::max(kPanel0Width, m_panel0->sizeHint().width()));
+  m_panel0->clear();
   m_panel1 = new QLabel(StatusBar1);
   m_panel1->setObjectName(QStringLiteral("Panel1"));
   m_panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);

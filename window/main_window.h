@@ -1,15 +1,17 @@
 // Form1, the one window of Sobesednik, and its event handlers.
 //
 // The user types a phrase into Edit1 and presses Enter, Del (the shortcut of
-// the menu item N3) or the button SpeedButton1; SpeedButton1Click hands the line to the
-// reply engine, which reads it as Windows-1251 bytes through LineEditInput,
-// appends the phrase in black and its reply in red to RichEdit1 through
-// RichEditTranscript, and empties the line. Timer3Timer loads the phrase base
-// once at start, Timer1Timer enables the button and Del only while Edit1 holds
-// text, Timer2Timer lets the engine make an idle remark. An error that ends a
-// handler is reported in one message box at a time. A command waits at most
-// two seconds for a Base folder that another program holds, then ends with
-// the box «База занята другой программой. Повторите позже.».
+// the menu item N3) or the button SpeedButton1; SpeedButton1Click hands the
+// line to the reply engine, which reads it as Windows-1251 bytes through
+// LineEditInput, appends the phrase in black and its reply in red to RichEdit1
+// through RichEditTranscript, and empties the line. The window is painted
+// before anything is read; then FormCreate and Timer3Timer load the phrase
+// base, Timer1Timer enables the button and Del only while Edit1 holds text,
+// Timer2Timer lets the engine make an idle remark. An error that ends a
+// handler is reported in one message box at a time. Characters that Edit1
+// refuses are named in panel 1 for a few seconds. A command waits at most two
+// seconds for a Base folder that another program holds, then ends with the
+// box «База занята другой программой. Повторите позже.».
 #pragma once
 
 #include <QMainWindow>
@@ -33,10 +35,10 @@ namespace sobesednik {
 class BaseFolder;
 struct ConversationState;
 class ErrorBox;
-class StatusNotice;
 class LineEditInput;
 class ReplyEngine;
 class RichEditTranscript;
+class StatusNotice;
 }  // namespace sobesednik
 
 class TForm1 : public QMainWindow {

@@ -37,11 +37,13 @@ PasteAsOneLine::PasteAsOneLine(QLineEdit* line) : QObject(line), m_line(line) {
 }
 
 bool PasteAsOneLine::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != m_line || m_line->isReadOnly()) return false;
+  // The line is asked whether it is read-only only for the events taken
+  // here: others come even while it is being destroyed.
+  if (watched != m_line) return false;
   switch (event->type()) {
     case QEvent::KeyPress: {
       const auto* key = static_cast<QKeyEvent*>(event);
-      if (!key->matches(QKeySequence::Paste)) return false;
+      if (!key->matches(QKeySequence::Paste) || m_line->isReadOnly()) return false;
       // As the line edit itself does: Ctrl+Shift+Insert pastes the X11
       // selection.
       const bool selection = QGuiApplication::clipboard()->supportsSelection() &&
@@ -52,20 +54,22 @@ bool PasteAsOneLine::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+      if (mouse->button() != Qt::MiddleButton ||
+          !QGuiApplication::clipboard()->supportsSelection() || m_line->isReadOnly())
         return false;
       m_line->deselect();
       paste(QClipboard::Selection);
       return true;
     }
     case QEvent::ContextMenu:
+      if (m_line->isReadOnly()) return false;
       showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
       return true;
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
       const QString text = drop->mimeData()->text();
       // Text of one line is the line edit's own business.
-      if (!hasLineBreak(text)) return false;
+      if (!hasLineBreak(text) || m_line->isReadOnly()) return false;
       m_line->setCursorPosition(m_line->cursorPositionAt(drop->position().toPoint()));
       drop->acceptProposedAction();
       insert(text);

@@ -168,7 +168,11 @@ void MainWindowTest::windowIsBuiltAsDesigned() {
   QCOMPARE(SpeedButton1->toolTip(), QStringLiteral("Enter или Del"));
   QCOMPARE(Edit1->height(), 21);
   QCOMPARE(SpeedButton1->size(), QSize(89, 22));
-  QCOMPARE(child<QLabel>("Panel0")->width(), 150);
+  // 150 pixels wide, or wider where the font needs more for the loading text.
+  auto* Panel0 = child<QLabel>("Panel0");
+  QVERIFY(Panel0->width() >= 150);
+  QVERIFY(Panel0->width() <= std::max(150, Panel0->fontMetrics().horizontalAdvance(kLoading) + 20));
+  QVERIFY(Panel0->contentsRect().width() >= Panel0->fontMetrics().horizontalAdvance(kLoading));
 
   auto* N1 = child<QMenu>("N1");
   QCOMPARE(N1->title(), QStringLiteral("&Система"));

@@ -94,19 +94,27 @@ void BaseFolder::load(std::string_view name, LineList& list) {
   const std::optional<ListSource>& held = list.source();
   if (held && (settled || held->saved) && held->path == path && held->identity == identity) return;
 
-  FileBytes bytes;
-  if (!bytes.readAll(env_, fd.get(), static_cast<std::size_t>(before.st_size)))
-    throw BaseFileError(Kind::kLoadStream, name);
-  struct stat after {};
-  const bool unchanged = env_.fstat(fd.get(), &after) == 0 && FileIdentity::of(after) == identity &&
-                         static_cast<std::size_t>(after.st_size) == bytes.view().size();
-  try {
-    std::optional<ListSource> source;
-    if (settled && unchanged) source = ListSource{path, identity};
-    list.assign(decodeBaseFile(bytes.view()), std::move(source));
-  } catch (const std::bad_alloc&) {
-    throw BaseFileError(Kind::kLoadStream, name);
+  std::vector<std::string> lines;
+  bool unchanged = false;
+  {
+    struct Release {
+      FileBytes& bytes;
+      ~Release() { bytes.releaseLarge(); }
+    } release{bytes_};
+    if (!bytes_.readAll(env_, fd.get(), static_cast<std::size_t>(before.st_size)))
+      throw BaseFileError(Kind::kLoadStream, name);
+    struct stat after {};
+    unchanged = env_.fstat(fd.get(), &after) == 0 && FileIdentity::of(after) == identity &&
+                static_cast<std::size_t>(after.st_size) == bytes_.view().size();
+    try {
+      lines = decodeBaseFile(bytes_.view());
+    } catch (const std::bad_alloc&) {
+      throw BaseFileError(Kind::kLoadStream, name);
+    }
   }
+  std::optional<ListSource> source;
+  if (settled && unchanged) source = ListSource{path, identity};
+  list.assign(std::move(lines), std::move(source));
 }
 
 // Saves to the path of `name`; a name resolved earlier whose folder has gone

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "env.h"
+#include "file_bytes.h"
 #include "line_list.h"
 
 namespace sobesednik {
@@ -97,6 +98,7 @@ class BaseFolder {
 
   std::string location_;
   Env& env_;
+  FileBytes bytes_;  // the read buffer, kept from load to load
   std::map<std::string, std::string, std::less<>> resolved_;  // name -> path
 };
 

@@ -39,24 +39,36 @@ FileBytes::Bytes FileBytes::allocate(std::size_t size) {
 bool FileBytes::readAll(Env& env, int fd, std::size_t sizeHint) {
   size_ = 0;
   try {
-    std::size_t capacity = sizeHint + 1;
-    data_ = allocate(capacity);
+    if (!data_ || capacity_ < sizeHint + 1) {
+      data_.reset();
+      capacity_ = sizeHint + 1;
+      data_ = allocate(capacity_);
+    }
     for (;;) {
-      if (size_ == capacity) {
-        capacity *= 2;
-        Bytes larger = allocate(capacity);
+      if (size_ == capacity_) {
+        Bytes larger = allocate(capacity_ * 2);
         std::copy_n(data_.get(), size_, larger.get());
         data_ = std::move(larger);
+        capacity_ *= 2;
       }
-      const ssize_t got = env.read(fd, data_.get() + size_, capacity - size_);
+      const ssize_t got = env.read(fd, data_.get() + size_, capacity_ - size_);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) return false;
       if (got == 0) return true;
       size_ += static_cast<std::size_t>(got);
     }
   } catch (const std::bad_alloc&) {
+    data_.reset();
+    capacity_ = size_ = 0;
     errno = ENOMEM;
     return false;
+  }
+}
+
+void FileBytes::releaseLarge() {
+  if (data_ && data_.get_deleter().mapped != 0) {
+    data_.reset();
+    capacity_ = size_ = 0;
   }
 }
 

@@ -1,5 +1,8 @@
 // The whole content of an open file, read through an Env without first
 // zero-filling the buffer, since Base files can be hundreds of megabytes.
+// One object serves load after load: a buffer of up to tens of megabytes is
+// kept for the next read, so its pages are not faulted in anew every time;
+// a larger one is given back by release().
 #pragma once
 
 #include <cstddef>
@@ -28,11 +31,15 @@ class FileBytes {
 
   std::string_view view() const { return {data_.get(), size_}; }
 
+  // Gives back a buffer too large to keep between loads.
+  void releaseLarge();
+
  private:
   using Bytes = std::unique_ptr<char[], ReleaseFileBytes>;
   static Bytes allocate(std::size_t size);
 
   Bytes data_;
+  std::size_t capacity_ = 0;
   std::size_t size_ = 0;
 };
 

@@ -109,12 +109,7 @@ TEST_F(KeywordStageTest, MissingWordsFails) {
   typeInput("привет");
   state.LastReply = "old";
   auto context = this->context();
-  try {
-    keywordStage(context);
-    FAIL() << "no error";
-  } catch (const BaseFileError& e) {
-    EXPECT_STREQ(e.what(), "Cannot open file Base\\Words.Dat");
-  }
+  testing::expectBaseFileError([&] { keywordStage(context); }, "Cannot open file Base\\Words.Dat");
   EXPECT_EQ(state.LastReply, "old");
 }
 

@@ -137,12 +137,8 @@ TEST_F(LearningLoadsAndSaves, FailedSecondSaveKeepsTheFirst) {
   typeInput("нормально");
   io().failingSave = 2;
   auto context = countedContext();
-  try {
-    learningStage(context);
-    FAIL() << "no error";
-  } catch (const BaseFileError& e) {
-    EXPECT_STREQ(e.what(), "Cannot create file Base\\Words.Dat");
-  }
+  testing::expectBaseFileError([&] { learningStage(context); },
+                               "Cannot create file Base\\Words.Dat");
   EXPECT_EQ(readBase("Words.Dat"), cpLines({"H", "КАК ДЕЛА?^Хорошо.;", "ПОКА^", "НОРМАЛЬНО^"}));
 }
 
@@ -150,22 +146,13 @@ TEST_F(StageTest, LearningStageFailures) {
   previousReply("Как дела?");
   typeInput("нормально");
   auto context = this->context();
-  try {
-    learningStage(context);
-    ADD_FAILURE() << "missing: no error";
-  } catch (const BaseFileError& e) {
-    EXPECT_STREQ(e.what(), "Cannot open file Base\\Words.Dat");
-  }
+  testing::expectBaseFileError([&] { learningStage(context); }, "Cannot open file Base\\Words.Dat");
 
   writeBase("Words.Dat", {"H", "КАК ДЕЛА?^Хорошо.;"});
   makeReadOnly("Words.Dat");
   const std::string before = rawBase("Words.Dat");
-  try {
-    learningStage(context);
-    ADD_FAILURE() << "read-only: no error";
-  } catch (const BaseFileError& e) {
-    EXPECT_STREQ(e.what(), "Cannot create file Base\\Words.Dat");
-  }
+  testing::expectBaseFileError([&] { learningStage(context); },
+                               "Cannot create file Base\\Words.Dat");
   EXPECT_EQ(rawBase("Words.Dat"), before);
 }
 

@@ -221,12 +221,7 @@ TEST_F(StageTest, MemoryStageFailures) {
     state.LastReply = "old";
     random.script({0});
     auto context = this->context();
-    try {
-      memoryStage(context);
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const BaseFileError& e) {
-      EXPECT_STREQ(e.what(), c.error) << c.name;
-    }
+    testing::expectBaseFileError([&] { memoryStage(context); }, c.error, c.name);
     EXPECT_EQ(state.LastReply, cp(c.lastReply)) << c.name;
     if (c.w2) {
       EXPECT_EQ(readBase("W2.Dat"), cpLines({"Ну."})) << c.name << ": nothing stored";

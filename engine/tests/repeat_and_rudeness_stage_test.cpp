@@ -1,3 +1,6 @@
+// The repeat stage and the rudeness stage: each chooses a random line of its
+// file (Povtor.Dat, X.Dat) when its condition holds and passes on, without
+// opening the file, when it does not.
 #include <gtest/gtest.h>
 
 #include "base_file_error.h"
@@ -9,111 +12,91 @@ namespace sobesednik {
 namespace {
 
 using testing::cp;
+using testing::expectBaseFileError;
 using testing::StageTest;
 
-class RepeatStageTest : public StageTest {};
+// A stage with an input and a previous phrase for which it chooses.
+struct ChoosingStage {
+  const char* name;
+  Stage stage;
+  const char* file;
+  const char* input;
+  const char* prevPhrase;
+};
 
-TEST_F(RepeatStageTest, RepeatPicksAnyLineOfPovtor) {
-  writeBase("Povtor.Dat", {"Опять?", "Ты повторяешься.", "Уже слышал."});
-  for (std::size_t draw : {0u, 1u, 2u}) {
-    typeInput("привет");
-    values.PrevPhrase = cp("Привет.");
-    random.script({draw});
-    random.requests.clear();
+const ChoosingStage kChoosing[] = {
+    {"repeat", repeatStage, "Povtor.Dat", "привет", "Привет."},
+    {"rudeness", rudenessStage, "X.Dat", "ты дура", ""},
+};
+
+class ChoosingStageTest : public StageTest {
+ protected:
+  StageOutcome run(const ChoosingStage& s) {
+    typeInput(s.input);
+    values.PrevPhrase = cp(s.prevPhrase);
     auto context = this->context();
-    EXPECT_EQ(repeatStage(context), StageOutcome::kEndsPipeline) << "draw " << draw;
-    EXPECT_EQ(state.LastReply, readBase("Povtor.Dat")[draw]) << "draw " << draw;
-    EXPECT_EQ(random.requests, std::vector<std::size_t>{3}) << "draw " << draw;
+    return s.stage(context);
+  }
+};
+
+TEST_F(ChoosingStageTest, PicksAnyLineOfItsFile) {
+  for (const ChoosingStage& s : kChoosing) {
+    writeBase(s.file, {"Опять?", "Фу.", "Уже слышал."});
+    for (std::size_t draw : {0u, 1u, 2u}) {
+      random.script({draw});
+      random.requests.clear();
+      EXPECT_EQ(run(s), StageOutcome::kEndsPipeline) << s.name << ", draw " << draw;
+      EXPECT_EQ(state.LastReply, readBase(s.file)[draw]) << s.name << ", draw " << draw;
+      EXPECT_EQ(random.requests, std::vector<std::size_t>{3}) << s.name << ", draw " << draw;
+    }
   }
 }
 
-TEST_F(RepeatStageTest, EmptyPovtorGivesTheEmptyReply) {
-  writeBase("Povtor.Dat", {});
-  typeInput("привет");
-  values.PrevPhrase = cp("Привет.");
-  state.LastReply = "old";
-  random.script({0});
-  auto context = this->context();
-  EXPECT_EQ(repeatStage(context), StageOutcome::kEndsPipeline);
-  EXPECT_EQ(state.LastReply, "");
-  EXPECT_EQ(random.requests, std::vector<std::size_t>{0});
+TEST_F(ChoosingStageTest, EmptyFileGivesTheEmptyReply) {
+  for (const ChoosingStage& s : kChoosing) {
+    writeBase(s.file, {});
+    state.LastReply = "old";
+    random.script({0});
+    random.requests.clear();
+    EXPECT_EQ(run(s), StageOutcome::kEndsPipeline) << s.name;
+    EXPECT_EQ(state.LastReply, "") << s.name;
+    EXPECT_EQ(random.requests, std::vector<std::size_t>{0}) << s.name;
+  }
 }
 
-TEST_F(RepeatStageTest, DifferentPhrasePassesOnWithoutReadingAFile) {
-  struct Case {
-    const char* name;
-    const char* input;
-    const char* prevPhrase;
-  } cases[] = {
-      {"other text", "пока", "Привет."},
-      {"case differs", "привет", "привет."},
-      {"length differs", "привет", "Привет. "},
-      {"no line before the last", "привет", ""},
-  };
-  // Povtor.Dat is missing: a stage that passes on never opens it.
-  for (const Case& c : cases) {
-    typeInput(c.input);
-    values.PrevPhrase = cp(c.prevPhrase);
+TEST_F(ChoosingStageTest, MissingFileFailsBeforeChoosing) {
+  for (const ChoosingStage& s : kChoosing) {
     state.LastReply = "kept";
-    auto context = this->context();
-    EXPECT_EQ(repeatStage(context), StageOutcome::kPassesOn) << c.name;
-    EXPECT_EQ(state.LastReply, "kept") << c.name;
+    expectBaseFileError([&] { run(s); }, BaseFileError::Kind::kCannotOpen,
+                        std::string("Cannot open file Base\\") + s.file, s.name);
+    EXPECT_EQ(state.LastReply, "kept") << s.name;
   }
   EXPECT_TRUE(random.requests.empty());
 }
 
-TEST_F(RepeatStageTest, MissingPovtorFailsBeforeChoosing) {
-  typeInput("привет");
-  values.PrevPhrase = cp("Привет.");
-  state.LastReply = "kept";
-  auto context = this->context();
-  try {
-    repeatStage(context);
-    FAIL() << "no error";
-  } catch (const BaseFileError& e) {
-    EXPECT_STREQ(e.what(), "Cannot open file Base\\Povtor.Dat");
+// Povtor.Dat and X.Dat are missing: a stage that passes on never opens them.
+TEST_F(StageTest, RepeatAndRudenessPassOnWithoutReadingAFile) {
+  const struct {
+    const char* name;
+    Stage stage;
+    const char* input;
+    const char* prevPhrase;
+  } cases[] = {
+      {"repeat: other text", repeatStage, "пока", "Привет."},
+      {"repeat: case differs", repeatStage, "привет", "привет."},
+      {"repeat: length differs", repeatStage, "привет", "Привет. "},
+      {"repeat: no line before the last", repeatStage, "привет", ""},
+      {"rudeness: polite phrase", rudenessStage, "иди на хер", ""},
+  };
+  for (const auto& c : cases) {
+    typeInput(c.input);
+    values.PrevPhrase = cp(c.prevPhrase);
+    state.LastReply = "kept";
+    auto context = this->context();
+    EXPECT_EQ(c.stage(context), StageOutcome::kPassesOn) << c.name;
+    EXPECT_EQ(state.LastReply, "kept") << c.name;
   }
-  EXPECT_EQ(state.LastReply, "kept");
-}
-
-class RudenessStageTest : public StageTest {};
-
-TEST_F(RudenessStageTest, RudePhrasePicksALineOfX) {
-  writeBase("X.Dat", {"Не груби.", "Фу."});
-  typeInput("ты дура");
-  random.script({1});
-  auto context = this->context();
-  EXPECT_EQ(rudenessStage(context), StageOutcome::kEndsPipeline);
-  EXPECT_EQ(state.LastReply, cp("Фу."));
-  EXPECT_EQ(random.requests, std::vector<std::size_t>{2});
-}
-
-TEST_F(RudenessStageTest, EmptyXGivesTheEmptyReply) {
-  writeBase("X.Dat", {});
-  typeInput("хер там");
-  random.script({0});
-  auto context = this->context();
-  EXPECT_EQ(rudenessStage(context), StageOutcome::kEndsPipeline);
-  EXPECT_EQ(state.LastReply, "");
-}
-
-TEST_F(RudenessStageTest, PolitePhrasePassesOnWithoutReadingX) {
-  typeInput("иди на хер");  // X.Dat is missing
-  state.LastReply = "kept";
-  auto context = this->context();
-  EXPECT_EQ(rudenessStage(context), StageOutcome::kPassesOn);
-  EXPECT_EQ(state.LastReply, "kept");
-}
-
-TEST_F(RudenessStageTest, MissingXFailsForARudePhraseOnly) {
-  typeInput("урод");
-  auto context = this->context();
-  try {
-    rudenessStage(context);
-    FAIL() << "no error";
-  } catch (const BaseFileError& e) {
-    EXPECT_STREQ(e.what(), "Cannot open file Base\\X.Dat");
-  }
+  EXPECT_TRUE(random.requests.empty());
 }
 
 }  // namespace

@@ -39,12 +39,7 @@ class ReplyEngineTest : public testing::BaseFolderTest {
   void sayFails(const char* utf8, std::vector<std::size_t> draws, const char* error) {
     input.set(cp(utf8));
     random.script(std::move(draws));
-    try {
-      engine.say();
-      ADD_FAILURE() << utf8 << ": no error";
-    } catch (const BaseFileError& e) {
-      EXPECT_STREQ(e.what(), error) << utf8;
-    }
+    testing::expectBaseFileError([&] { engine.say(); }, error, utf8);
   }
   void idleTicks(int n) {
     for (int i = 0; i < n; ++i) {

@@ -9,16 +9,30 @@ namespace {
 
 using testing::cp;
 
+// The 33 letters of the Russian alphabet, each small letter with its capital,
+// as the alphabet lists them; every other byte folds to itself.
+constexpr const char* kLetterPairs[33][2] = {
+    {"а", "А"}, {"б", "Б"}, {"в", "В"}, {"г", "Г"}, {"д", "Д"}, {"е", "Е"}, {"ё", "Ё"},
+    {"ж", "Ж"}, {"з", "З"}, {"и", "И"}, {"й", "Й"}, {"к", "К"}, {"л", "Л"}, {"м", "М"},
+    {"н", "Н"}, {"о", "О"}, {"п", "П"}, {"р", "Р"}, {"с", "С"}, {"т", "Т"}, {"у", "У"},
+    {"ф", "Ф"}, {"х", "Х"}, {"ц", "Ц"}, {"ч", "Ч"}, {"ш", "Ш"}, {"щ", "Щ"}, {"ъ", "Ъ"},
+    {"ы", "Ы"}, {"ь", "Ь"}, {"э", "Э"}, {"ю", "Ю"}, {"я", "Я"},
+};
+
 TEST(UpperFoldTest, EveryByte) {
+  int expected[256];
+  for (int b = 0; b < 256; ++b) expected[b] = b;
+  for (const auto& pair : kLetterPairs) {
+    const std::string small = cp(pair[0]);
+    const std::string capital = cp(pair[1]);
+    ASSERT_EQ(small.size(), 1u) << pair[0];
+    ASSERT_EQ(capital.size(), 1u) << pair[1];
+    expected[static_cast<unsigned char>(small[0])] = static_cast<unsigned char>(capital[0]);
+  }
   for (int b = 0; b < 256; ++b) {
-    int expected = b;
-    if (b >= 0xE0) expected = b - 0x20;
-    if (b == 0xB8) expected = 0xA8;
     const auto folded = static_cast<unsigned char>(upperFold(static_cast<char>(b)));
-    EXPECT_EQ(folded, expected) << "byte 0x" << std::hex << b;
-    EXPECT_EQ(static_cast<unsigned char>(upperFold(static_cast<char>(folded))), folded)
-        << "folding twice, byte 0x" << std::hex << b;
-    EXPECT_EQ(isLowercaseRussian(static_cast<unsigned char>(b)), expected != b)
+    EXPECT_EQ(folded, expected[b]) << "byte 0x" << std::hex << b;
+    EXPECT_EQ(isLowercaseRussian(static_cast<unsigned char>(b)), expected[b] != b)
         << "byte 0x" << std::hex << b;
   }
 }

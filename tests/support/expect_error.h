@@ -31,4 +31,16 @@ void expectBaseFileError(Call&& call, BaseFileError::Kind kind, const std::strin
   }
 }
 
+// Expects `call` to throw BaseFileError with exactly `message`, whatever its
+// kind.
+template <typename Call>
+void expectBaseFileError(Call&& call, const std::string& message, const std::string& what = "") {
+  try {
+    call();
+    ADD_FAILURE() << what << ": no error";
+  } catch (const BaseFileError& e) {
+    EXPECT_EQ(std::string(e.what()), message) << what;
+  }
+}
+
 }  // namespace sobesednik::testing

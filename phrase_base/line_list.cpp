@@ -26,23 +26,27 @@ const std::string& LineList::line(std::size_t i) const {
 void LineList::add(std::string text) {
   refuseLineBreaks(text);
   source_.reset();
+  ++version_;
   lines_.push_back(std::move(text));
 }
 
 void LineList::remove(std::size_t i) {
   if (i >= lines_.size()) return;
   source_.reset();
+  ++version_;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void LineList::clear() {
   source_.reset();
+  ++version_;
   lines_.clear();
 }
 
 void LineList::assign(std::vector<std::string> lines, std::optional<ListSource> source) {
   lines_ = std::move(lines);
   source_ = std::move(source);
+  ++version_;
 }
 
 }  // namespace sobesednik

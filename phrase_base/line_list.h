@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ class LineList {
 
   const std::vector<std::string>& lines() const { return lines_; }
 
+  // A number that changes with every change of the lines (add, remove,
+  // clear, assign), so that what is derived from them can tell it is stale.
+  std::uint64_t version() const { return version_; }
+
   // Replaces every line, as a load does; `source` is the file they are.
   // The lines come from a decoded file and hold no CR or LF.
   void assign(std::vector<std::string> lines, std::optional<ListSource> source);
@@ -57,6 +62,7 @@ class LineList {
  private:
   std::vector<std::string> lines_;
   std::optional<ListSource> source_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace sobesednik

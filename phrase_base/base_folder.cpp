@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 
 #include "base_file.h"
 #include "base_file_error.h"
@@ -46,6 +47,11 @@ class FdGuard {
   FdGuard(const FdGuard&) = delete;
   FdGuard& operator=(const FdGuard&) = delete;
   int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   Env& env_;
@@ -82,6 +88,27 @@ int BaseFolder::openExisting(std::string_view name, std::string& path) {
 }
 
 void BaseFolder::load(std::string_view name, LineList& list) {
+  if (deferring_) {
+    const std::string path = pathOf(name);
+    auto it = deferred_.find(path);
+    if (it != deferred_.end()) {
+      Deferred& entry = it->second;
+      if (entry.holder == &list) {
+        if (list.version() == entry.version) return;
+        throw std::logic_error("a list changed after its deferred save was loaded again");
+      }
+      if (entry.holder != nullptr) {
+        LineList copy(entry.holder->lines());
+        parkHeldContent(list);
+        list = std::move(copy);
+        return;
+      }
+      parkHeldContent(list);
+      list = std::move(entry.parked);
+      entry.holder = &list;
+      return;
+    }
+  }
   std::string path;
   FdGuard fd(env_, openExisting(name, path));
   if (fd.get() < 0) throw BaseFileError(Kind::kCannotOpen, name);
@@ -114,6 +141,7 @@ void BaseFolder::load(std::string_view name, LineList& list) {
   }
   std::optional<ListSource> source;
   if (settled && unchanged) source = ListSource{path, identity};
+  if (deferring_) parkHeldContent(list);
   list.assign(std::move(lines), std::move(source));
 }
 
@@ -136,6 +164,27 @@ std::optional<FileIdentity> BaseFolder::saveResolved(std::string_view name,
 }
 
 void BaseFolder::save(std::string_view name, LineList& list) {
+  if (deferring_) {
+    const std::string path = pathOf(name);
+    if (!list.source() || list.source()->path != path) {
+      // The list held another deferred file's latest content: keep a copy.
+      if (list.source()) {
+        auto other = deferred_.find(list.source()->path);
+        if (other != deferred_.end() && other->second.holder == &list) {
+          other->second.parked = LineList(list.lines());
+          other->second.holder = nullptr;
+        }
+      }
+    }
+    Deferred& entry = deferred_[path];
+    if (entry.holder != nullptr && entry.holder != &list) entry.holder->setSource(std::nullopt);
+    entry.name = std::string(name);
+    entry.holder = &list;
+    entry.version = list.version();
+    entry.parked = LineList();
+    list.setSource(ListSource{path, FileIdentity{}, false});
+    return;
+  }
   list.setSource(std::nullopt);
   std::string path;
   const std::optional<FileIdentity> identity = saveResolved(name, list.lines(), path);
@@ -143,26 +192,45 @@ void BaseFolder::save(std::string_view name, LineList& list) {
 }
 
 std::vector<std::string> BaseFolder::loadLines(std::string_view name) {
+  if (deferring_) {
+    auto it = deferred_.find(pathOf(name));
+    if (it != deferred_.end()) return deferredContent(it->second).lines();
+  }
   LineList list;
   load(name, list);
   return list.lines();
 }
 
 void BaseFolder::saveLines(std::string_view name, const std::vector<std::string>& lines) {
+  if (deferring_) {
+    const std::string path = pathOf(name);
+    Deferred& entry = deferred_[path];
+    if (entry.holder != nullptr) entry.holder->setSource(std::nullopt);
+    entry.name = std::string(name);
+    entry.holder = nullptr;
+    entry.parked = LineList(lines);
+    return;
+  }
   std::string path;
   saveResolved(name, lines, path);
 }
 
-BaseFolder::Lock::Lock(Lock&& other) noexcept : env_(other.env_), fd_(other.fd_) {
+BaseFolder::Lock::Lock(Lock&& other) noexcept
+    : folder_(other.folder_), fd_(other.fd_), held_(other.held_) {
+  other.folder_ = nullptr;
   other.fd_ = -1;
+  other.held_ = false;
 }
 
 BaseFolder::Lock& BaseFolder::Lock::operator=(Lock&& other) noexcept {
   if (this != &other) {
     release();
-    env_ = other.env_;
+    folder_ = other.folder_;
     fd_ = other.fd_;
+    held_ = other.held_;
+    other.folder_ = nullptr;
     other.fd_ = -1;
+    other.held_ = false;
   }
   return *this;
 }
@@ -172,12 +240,19 @@ BaseFolder::Lock::~Lock() {
 }
 
 void BaseFolder::Lock::release() {
-  if (fd_ < 0) return;
-  env_->close(fd_);  // closing the descriptor frees its lock
+  if (folder_ == nullptr) return;
+  --folder_->lockDepth_;
+  if (fd_ >= 0) folder_->env_.close(fd_);  // closing the descriptor frees its lock
+  folder_ = nullptr;
   fd_ = -1;
+  held_ = false;
 }
 
 BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait) {
+  if (lockDepth_ > 0) {
+    ++lockDepth_;
+    return Lock(this, -1);
+  }
   std::string path = pathOf(kBaseFolder);
   int fd = env_.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0 && errno == ENOENT) {
@@ -186,23 +261,70 @@ BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait)
     fd = env_.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   }
   if (fd < 0) return Lock();  // no folder to lock: the loads report it
-  Lock held(&env_, fd);
+  FdGuard descriptor(env_, fd);
 
+  bool locked = false;
   if (!wait) {
-    while (env_.flock(fd, LOCK_EX) != 0) {
-      if (errno != EINTR) return Lock();  // a file system without locks
+    while (!(locked = env_.flock(fd, LOCK_EX) == 0) && errno == EINTR) {
     }
-    return held;
+  } else {
+    const auto deadline = env_.monotonicNow() + *wait;
+    for (;;) {
+      if ((locked = env_.flock(fd, LOCK_EX | LOCK_NB) == 0)) break;
+      if (errno != EWOULDBLOCK && errno != EINTR) break;
+      const auto now = env_.monotonicNow();
+      if (now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder);
+      env_.sleepFor(
+          std::min(kLockPoll, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+    }
   }
-  const auto deadline = env_.monotonicNow() + *wait;
-  for (;;) {
-    if (env_.flock(fd, LOCK_EX | LOCK_NB) == 0) return held;
-    if (errno != EWOULDBLOCK && errno != EINTR) return Lock();
-    const auto now = env_.monotonicNow();
-    if (now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder);
-    env_.sleepFor(
-        std::min(kLockPoll, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+  if (!locked) return Lock();  // a file system without locks
+  ++lockDepth_;
+  return Lock(this, descriptor.release());
+}
+
+void BaseFolder::deferSaves() {
+  deferring_ = true;
+}
+
+void BaseFolder::commitSaves() {
+  std::vector<PreparedSave> prepared;
+  prepared.reserve(deferred_.size());
+  try {
+    for (const auto& [path, entry] : deferred_)
+      prepared.push_back(prepareBaseSave(env_, path, entry.name, deferredContent(entry).lines()));
+  } catch (...) {
+    prepared.clear();  // removes what was written
+    dropSaves();
+    throw;
   }
+  auto entry = deferred_.begin();
+  for (PreparedSave& save : prepared) {
+    const std::optional<FileIdentity> identity = save.commit();
+    if (entry->second.holder != nullptr && identity)
+      entry->second.holder->setSource(ListSource{entry->first, *identity, true});
+    ++entry;
+  }
+  deferred_.clear();
+  deferring_ = false;
+}
+
+void BaseFolder::dropSaves() {
+  // The lists hold what never reached the disk: their next load reads it.
+  for (auto& [path, entry] : deferred_)
+    if (entry.holder != nullptr) entry.holder->setSource(std::nullopt);
+  deferred_.clear();
+  deferring_ = false;
+}
+
+// Before `list` takes in other lines: when it holds the latest content of a
+// deferred file, that content moves to the file's entry.
+void BaseFolder::parkHeldContent(LineList& list) {
+  if (!list.source()) return;
+  auto it = deferred_.find(list.source()->path);
+  if (it == deferred_.end() || it->second.holder != &list) return;
+  it->second.parked = std::move(list);
+  it->second.holder = nullptr;
 }
 
 }  // namespace sobesednik

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,7 +65,9 @@ class BaseFolder {
   std::string pathOf(std::string_view name);
 
   // An exclusive lock of the Base folder, held while the object lives. The
-  // kernel frees it when the process ends, however it ends.
+  // kernel frees it when the process ends, however it ends. Locks taken
+  // through one folder object nest: while one is held, the next is granted
+  // at once and the folder stays locked until the first is released.
   class Lock {
    public:
     Lock() = default;
@@ -72,22 +75,36 @@ class BaseFolder {
     Lock& operator=(Lock&& other) noexcept;
     ~Lock();
     // Whether a folder is locked (false when there was no Base folder).
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return held_; }
 
    private:
     friend class BaseFolder;
-    Lock(Env* env, int fd) : env_(env), fd_(fd) {}
+    Lock(BaseFolder* folder, int fd) : folder_(folder), fd_(fd), held_(true) {}
     void release();
-    Env* env_ = nullptr;
-    int fd_ = -1;
+    BaseFolder* folder_ = nullptr;
+    int fd_ = -1;  // the locked folder's descriptor; -1 for a nested lock
+    bool held_ = false;
   };
 
-  // Takes the lock of the Base folder (an advisory lock on the folder
-  // itself), waiting while another program holds it: at most `wait`, or as
-  // long as it takes when `wait` is empty. Throws BaseFileError kBusy when
-  // the wait ends first. Without a Base folder there is nothing to lock:
-  // the lock holds nothing and the loads fail as they must.
   Lock lock(std::optional<std::chrono::milliseconds> wait = std::nullopt);
+
+  // From now on, every save is kept in memory, and loads of a saved file
+  // give what was saved, until commitSaves() or dropSaves(); no Base file
+  // changes meanwhile. A list that a deferred save was made from must live
+  // until then.
+  void deferSaves();
+  bool deferring() const { return deferring_; }
+
+  // Writes every file saved since deferSaves() once, in one step: each new
+  // content is written beside its file and flushed, and only when all are
+  // written are they put in place, one after the other. Ends the deferring.
+  // Throws BaseFileError: when writing fails, every file is as it was before
+  // and the deferred saves are dropped.
+  void commitSaves();
+
+  // Forgets every deferred save: every file stays as it was. Ends the
+  // deferring.
+  void dropSaves();
 
  private:
   int openExisting(std::string_view name, std::string& path);
@@ -96,8 +113,25 @@ class BaseFolder {
                                            std::string& path);
   void forgetNames() { resolved_.clear(); }
 
+  // The latest content of a file saved while saves are deferred: held by the
+  // list it was saved from (while that list still holds it unchanged), or
+  // parked here when that list took in another file.
+  struct Deferred {
+    std::string name;
+    LineList* holder = nullptr;
+    std::uint64_t version = 0;  // the holder's version when it was saved
+    LineList parked;
+  };
+  const LineList& deferredContent(const Deferred& entry) const {
+    return entry.holder != nullptr ? *entry.holder : entry.parked;
+  }
+  void parkHeldContent(LineList& list);
+
   std::string location_;
   Env& env_;
+  int lockDepth_ = 0;
+  bool deferring_ = false;
+  std::map<std::string, Deferred, std::less<>> deferred_;  // by path
   FileBytes bytes_;  // the read buffer, kept from load to load
   std::map<std::string, std::string, std::less<>> resolved_;  // name -> path
 };

@@ -156,28 +156,34 @@ std::optional<FileIdentity> saveInPlace(Env& env, const std::string& target, std
 
 }  // namespace
 
-std::optional<FileIdentity> saveBaseFile(Env& env, const std::string& path, std::string_view name,
-                                         const std::vector<std::string>& lines) {
-  std::string target = path;
+PreparedSave prepareBaseSave(Env& env, const std::string& path, std::string_view name,
+                             const std::vector<std::string>& lines) {
+  PreparedSave save;
+  save.env_ = &env;
+  save.name_ = std::string(name);
+  save.target_ = path;
   struct stat link {};
   if (env.lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
     std::string real;
-    if (env.realPath(path, real) == 0) target = real;
+    if (env.realPath(path, real) == 0) save.target_ = real;
   }
 
   // A file that exists must be a regular file that may be written.
   struct stat old {};
-  const bool exists = env.stat(target, &old) == 0;
+  const bool exists = env.stat(save.target_, &old) == 0;
   if (exists) {
     if (!S_ISREG(old.st_mode) || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-        env.access(target, W_OK) != 0)
+        env.access(save.target_, W_OK) != 0)
       throw BaseFileError(Kind::kCannotCreate, name);
   }
 
-  std::string temporary;
-  FdGuard fd(env, createTemporary(env, target, temporary));
+  FdGuard fd(env, createTemporary(env, save.target_, save.temporary_));
   if (fd.get() < 0) {
-    if (exists && (errno == EACCES || errno == EPERM)) return saveInPlace(env, target, name, lines);
+    save.temporary_.clear();
+    if (exists && (errno == EACCES || errno == EPERM)) {
+      save.inPlace_ = &lines;  // written when the save is put in place
+      return save;
+    }
     throw BaseFileError(Kind::kCannotCreate, name);
   }
 
@@ -189,19 +195,49 @@ std::optional<FileIdentity> saveBaseFile(Env& env, const std::string& path, std:
   struct stat made {};
   written = written && env.fsync(fd.get()) == 0 && env.fstat(fd.get(), &made) == 0;
   written = fd.close() && written;
-  written = written && env.rename(temporary, target) == 0;
-  if (!written) {
-    env.unlink(temporary);
-    throw BaseFileError(Kind::kSaveStream, name);
+  if (!written) throw BaseFileError(Kind::kSaveStream, name);  // ~PreparedSave removes it
+  save.madeInode_ = made.st_ino;
+  save.madeDevice_ = made.st_dev;
+  return save;
+}
+
+PreparedSave::PreparedSave(PreparedSave&& other) noexcept
+    : env_(other.env_),
+      name_(std::move(other.name_)),
+      target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      inPlace_(other.inPlace_),
+      madeInode_(other.madeInode_),
+      madeDevice_(other.madeDevice_) {
+  other.temporary_.clear();
+  other.inPlace_ = nullptr;
+}
+
+PreparedSave::~PreparedSave() {
+  if (!temporary_.empty()) env_->unlink(temporary_);
+}
+
+std::optional<FileIdentity> PreparedSave::commit() {
+  if (inPlace_ != nullptr) {
+    const std::vector<std::string>& lines = *inPlace_;
+    inPlace_ = nullptr;
+    return saveInPlace(*env_, target_, name_, lines);
   }
-  flushFolder(env, folderOf(target));
-  removeDeadTemporaries(env, target);
+  if (env_->rename(temporary_, target_) != 0) throw BaseFileError(Kind::kSaveStream, name_);
+  temporary_.clear();
+  flushFolder(*env_, folderOf(target_));
+  removeDeadTemporaries(*env_, target_);
 
   // The rename changed the file's change time; it is still the file made.
   struct stat now {};
-  if (env.stat(target, &now) != 0 || now.st_ino != made.st_ino || now.st_dev != made.st_dev)
+  if (env_->stat(target_, &now) != 0 || now.st_ino != madeInode_ || now.st_dev != madeDevice_)
     return std::nullopt;
   return FileIdentity::of(now);
+}
+
+std::optional<FileIdentity> saveBaseFile(Env& env, const std::string& path, std::string_view name,
+                                         const std::vector<std::string>& lines) {
+  return prepareBaseSave(env, path, name, lines).commit();
 }
 
 }  // namespace sobesednik

@@ -33,4 +33,39 @@ namespace sobesednik {
 std::optional<FileIdentity> saveBaseFile(Env& env, const std::string& path, std::string_view name,
                                          const std::vector<std::string>& lines);
 
+// The first half of a save, for saving several files together: the new
+// content written to its temporary file and flushed, the old file untouched.
+// commit() puts it in place; a PreparedSave destroyed without a commit
+// removes its temporary file, and the old file stays as it was.
+class PreparedSave {
+ public:
+  PreparedSave(PreparedSave&& other) noexcept;
+  PreparedSave& operator=(PreparedSave&&) = delete;
+  ~PreparedSave();
+
+  // Renames the new content over the file (or, in a folder that refuses new
+  // files, writes it in place) and returns its identity as saveBaseFile does.
+  // Throws BaseFileError kSaveStream (kCannotCreate in place).
+  std::optional<FileIdentity> commit();
+
+ private:
+  friend PreparedSave prepareBaseSave(Env&, const std::string&, std::string_view,
+                                      const std::vector<std::string>&);
+  PreparedSave() = default;
+
+  Env* env_ = nullptr;
+  std::string name_;
+  std::string target_;
+  std::string temporary_;                              // empty once committed or abandoned
+  const std::vector<std::string>* inPlace_ = nullptr;  // lines to write in place at commit
+  ino_t madeInode_ = 0;
+  dev_t madeDevice_ = 0;
+};
+
+// Prepares the save of `lines` to the file at `path` (see saveBaseFile);
+// `lines` must outlive the commit. Throws BaseFileError as saveBaseFile does,
+// before anything is put in place.
+PreparedSave prepareBaseSave(Env& env, const std::string& path, std::string_view name,
+                             const std::vector<std::string>& lines);
+
 }  // namespace sobesednik

@@ -1,10 +1,18 @@
 #include "line_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace sobesednik {
 namespace {
+
+// Versions are unique across every list of the process, so a version read
+// from one list is never met again, whatever moves between lists.
+std::uint64_t nextVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 void refuseLineBreaks(std::string_view text) {
   if (text.find_first_of("\r\n") != std::string_view::npos)
@@ -13,7 +21,7 @@ void refuseLineBreaks(std::string_view text) {
 
 }  // namespace
 
-LineList::LineList(std::vector<std::string> lines) {
+LineList::LineList(std::vector<std::string> lines) : version_(nextVersion()) {
   for (const std::string& line : lines) refuseLineBreaks(line);
   lines_ = std::move(lines);
 }
@@ -26,27 +34,27 @@ const std::string& LineList::line(std::size_t i) const {
 void LineList::add(std::string text) {
   refuseLineBreaks(text);
   source_.reset();
-  ++version_;
+  version_ = nextVersion();
   lines_.push_back(std::move(text));
 }
 
 void LineList::remove(std::size_t i) {
   if (i >= lines_.size()) return;
   source_.reset();
-  ++version_;
+  version_ = nextVersion();
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void LineList::clear() {
   source_.reset();
-  ++version_;
+  version_ = nextVersion();
   lines_.clear();
 }
 
 void LineList::assign(std::vector<std::string> lines, std::optional<ListSource> source) {
   lines_ = std::move(lines);
   source_ = std::move(source);
-  ++version_;
+  version_ = nextVersion();
 }
 
 }  // namespace sobesednik

@@ -48,6 +48,8 @@ class LineList {
 
   // A number that changes with every change of the lines (add, remove,
   // clear, assign), so that what is derived from them can tell it is stale.
+  // No two states of any lists of the process share a version; a list moved
+  // from keeps its version with its lines.
   std::uint64_t version() const { return version_; }
 
   // Replaces every line, as a load does; `source` is the file they are.

@@ -268,7 +268,8 @@ void BM_KeywordScan(benchmark::State& state) {
   LineList words;
   LineList memory;
   FixedLine random(0);
-  StageContext context{values, conversation, folder.base(), words, memory, random};
+  SayReport report;
+  StageContext context{values, conversation, folder.base(), words, memory, random, report};
   folder.base().load(kWordsDat, words);
   StageOutcome outcome = StageOutcome::kEndsPipeline;
   for (auto _ : state) outcome = keywordStage(context);

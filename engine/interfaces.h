@@ -36,6 +36,10 @@ class RandomSource {
  public:
   virtual ~RandomSource() = default;
   virtual void reseed() = 0;
+  // The reseed at the start of a say command; by default the same as
+  // reseed(). A source may keep the draws of say commands apart from those
+  // of the idle timer.
+  virtual void beginSay() { reseed(); }
   // A uniform whole number from 0 to n - 1; 0 when n is 0.
   virtual std::size_t below(std::size_t n) = 0;
 };

@@ -21,6 +21,7 @@ StageOutcome keywordStage(StageContext& context) {
     const auto terminators = static_cast<std::size_t>(std::count(line.begin(), line.end(), ';'));
     const std::size_t r = 1 + context.random.below(terminators);
     context.state.LastReply = std::string(replyAt(line, delimiter, r));
+    context.report.reply = ReplySource::kKeyword;
     return StageOutcome::kEndsPipeline;
   }
   return StageOutcome::kPassesOn;

@@ -28,6 +28,7 @@ StageOutcome learningStage(StageContext& context) {
 
   words.add(phraseKey + "^");
   folder.save(kWordsDat, words);
+  context.report.keyLearned = true;
   folder.load(kWordsDat, words);
 
   if (prevReplyKey.empty()) return StageOutcome::kEndsPipeline;
@@ -41,6 +42,7 @@ StageOutcome learningStage(StageContext& context) {
   extended += ';';
   words.add(std::move(extended));
   folder.save(kWordsDat, words);
+  context.report.replyAttached = true;
   return StageOutcome::kEndsPipeline;
 }
 

@@ -24,6 +24,7 @@ StageOutcome memoryStage(StageContext& context) {
   const std::string_view replyFile = phrase.ends_with('?') ? kW1Dat : kW2Dat;
   folder.load(replyFile, memory);
   context.state.LastReply = randomLine(memory, context.random);
+  context.report.reply = ReplySource::kMemory;
 
   if (holdsFromLineOne(memory, phrase)) return StageOutcome::kPassesOn;
   if (prevReply.empty()) return StageOutcome::kEndsPipeline;
@@ -32,6 +33,7 @@ StageOutcome memoryStage(StageContext& context) {
   folder.load(targetFile, memory);
   memory.add(context.values.raw);
   folder.save(targetFile, memory);
+  context.report.filedIn = targetFile;
   return StageOutcome::kPassesOn;
 }
 

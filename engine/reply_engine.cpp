@@ -36,13 +36,14 @@ ReplyEngine::ReplyEngine(BaseFolder& folder, InputLine& input, Transcript& trans
       random_(random),
       lockWait_(lockWait) {}
 
-void ReplyEngine::say() {
+SayReport ReplyEngine::say() {
   SayValues values;
+  SayReport report;
   values.raw = input_.text();
-  if (values.raw.empty()) return;
+  if (values.raw.empty()) return report;
   if (values.raw.find_first_of("\r\n") != std::string::npos)
     throw std::invalid_argument("an input line holds a line break");
-  random_.reseed();
+  random_.beginSay();
 
   // Phrase and PhraseKey are two separate copies of the input.
   values.Phrase = values.raw;
@@ -57,7 +58,7 @@ void ReplyEngine::say() {
 
   {
     const BaseFolder::Lock lock = lockFolder();
-    StageContext context{values, state_, folder_, phraseBuffer_, memoryBuffer_, random_};
+    StageContext context{values, state_, folder_, phraseBuffer_, memoryBuffer_, random_, report};
     for (Stage stage : kStages)
       if (stage(context) == StageOutcome::kEndsPipeline) break;
   }
@@ -70,6 +71,7 @@ void ReplyEngine::say() {
   input_.clear();
   state_.IdleCount = 0;
   idleFailureReported_ = false;
+  return report;
 }
 
 void ReplyEngine::idleTick() {

@@ -24,6 +24,7 @@
 #include "conversation_state.h"
 #include "interfaces.h"
 #include "line_list.h"
+#include "stage.h"
 
 namespace sobesednik {
 
@@ -43,8 +44,8 @@ class ReplyEngine {
   // Throws BaseFileError when a Base file cannot be opened or written, or
   // kBusy when the folder stayed locked longer than the lock wait: the
   // command ends at that step, the output step does not run, what was saved
-  // before stays saved.
-  void say();
+  // before stays saved. Returns what the command did.
+  SayReport say();
 
   // One tick of the idle timer: draws the threshold, counts the tick and, when
   // the count reaches the threshold, appends a line of Pause.Dat in red. When

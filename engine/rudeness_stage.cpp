@@ -18,6 +18,7 @@ StageOutcome rudenessStage(StageContext& context) {
   if (!holdsRudeWord(context.values.PhraseKey)) return StageOutcome::kPassesOn;
   context.folder.load(kXDat, context.phraseBuffer);
   context.state.LastReply = randomLine(context.phraseBuffer, context.random);
+  context.report.reply = ReplySource::kRudeness;
   return StageOutcome::kEndsPipeline;
 }
 

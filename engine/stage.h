@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base_folder.h"
 #include "conversation_state.h"
@@ -18,6 +19,17 @@ struct SayValues {
   std::string PrevPhrase;  // the transcript's line before the last, or empty
 };
 
+// Where the reply of a say command came from.
+enum class ReplySource { kNone, kRepeat, kRudeness, kKeyword, kMemory };
+
+// What one say command did, for counts and summaries.
+struct SayReport {
+  ReplySource reply = ReplySource::kNone;
+  std::string_view filedIn;    // kW1Dat or kW2Dat when the input was filed; empty otherwise
+  bool keyLearned = false;     // a new key line was added to Words.Dat
+  bool replyAttached = false;  // the phrase was attached to the previous reply's key
+};
+
 // Everything a stage may read or change. A stage loads its Base file from
 // `folder` into one of the two buffers before it looks at it.
 struct StageContext {
@@ -27,6 +39,7 @@ struct StageContext {
   LineList& phraseBuffer;
   LineList& memoryBuffer;
   RandomSource& random;
+  SayReport& report;
 };
 
 // A stage either ends the pipeline, so that the output step follows at once,

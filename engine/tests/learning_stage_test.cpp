@@ -101,7 +101,7 @@ class LearningLoadsAndSaves : public StageTest {
   // A context whose phrase buffer is new, so that no load is skipped.
   StageContext countedContext() {
     words.emplace();
-    return {values, state, folder(), *words, memoryBuffer, random};
+    return {values, state, folder(), *words, memoryBuffer, random, report};
   }
   std::optional<LineList> words;
 };

@@ -1,4 +1,5 @@
 #include "reply_engine.h"
+#include "base_names.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,12 @@ class ReplyEngineTest : public testing::BaseFolderTest {
   }
   // Types `utf8` and runs the say command with the given draws, all of which
   // it must take.
-  void say(const char* utf8, std::vector<std::size_t> draws = {0}) {
+  SayReport say(const char* utf8, std::vector<std::size_t> draws = {0}) {
     input.set(cp(utf8));
     random.script(std::move(draws));
-    engine.say();
+    const SayReport report = engine.say();
     EXPECT_EQ(random.left(), 0u) << utf8;
+    return report;
   }
   // Runs the say command expecting it to fail with `error`.
   void sayFails(const char* utf8, std::vector<std::size_t> draws, const char* error) {
@@ -326,6 +328,32 @@ TEST_F(ReplyEngineTest, FailingAttachKeepsTheNewKeyAndTheFiledInput) {
   EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "НУ И?^", "ПОКА^"}));
   EXPECT_EQ(transcript.lines.size(), 2u);
   EXPECT_EQ(counted.state().PrevReply, cp("Ну и?"));
+}
+
+// Each command reports where its reply came from, where its input was filed
+// and what it learned.
+TEST_F(ReplyEngineTest, ReportsWhatEachCommandDid) {
+  const struct {
+    const char* input;
+    ReplySource reply;
+    std::string_view filedIn;
+    bool keyLearned;
+    bool replyAttached;
+  } commands[] = {
+      {"привет", ReplySource::kMemory, "", false, false},          // first: nothing filed
+      {"пока", ReplySource::kMemory, kW1Dat, true, false},         // after «Ну и?»
+      {"ну и?", ReplySource::kMemory, kW1Dat, true, true},         // attached to its own key
+      {"ты дура", ReplySource::kRudeness, "", false, false},       //
+      {"ты дура", ReplySource::kRepeat, "", false, false},         //
+      {"а ну и? ладно", ReplySource::kKeyword, "", false, false},  // the key «НУ И?»
+  };
+  for (const auto& c : commands) {
+    const SayReport report = say(c.input);
+    EXPECT_EQ(report.reply, c.reply) << c.input;
+    EXPECT_EQ(report.filedIn, c.filedIn) << c.input;
+    EXPECT_EQ(report.keyLearned, c.keyLearned) << c.input;
+    EXPECT_EQ(report.replyAttached, c.replyAttached) << c.input;
+  }
 }
 
 TEST_F(ReplyEngineTest, StartupLoadCountsLearnedPhrases) {

@@ -30,13 +30,16 @@ class StageTest : public BaseFolderTest {
     state.PrevReplyKey = cp(utf8);
   }
 
-  StageContext context() { return {values, state, folder(), phraseBuffer, memoryBuffer, random}; }
+  StageContext context() {
+    return {values, state, folder(), phraseBuffer, memoryBuffer, random, report};
+  }
 
   SayValues values;
   ConversationState state;
   LineList phraseBuffer;
   LineList memoryBuffer;
   ScriptedRandom random;
+  SayReport report;
 };
 
 }  // namespace sobesednik::testing

@@ -39,4 +39,31 @@ class LineTranscript : public Transcript {
   std::vector<std::pair<std::string, Speaker>> lines;
 };
 
+// A transcript that keeps only its last two lines, and counts them all: all
+// a say command reads of it, for long runs without a screen.
+class RecentTranscript : public Transcript {
+ public:
+  void append(std::string_view line, Speaker) override {
+    lastButOne_ = std::move(last_);
+    last_ = std::string(line);
+    ++count_;
+  }
+  std::size_t count() const override { return count_; }
+  std::string line(std::size_t i) const override {
+    if (i + 1 == count_) return last_;
+    if (i + 2 == count_) return lastButOne_;
+    return {};
+  }
+  void clear() override {
+    last_.clear();
+    lastButOne_.clear();
+    count_ = 0;
+  }
+
+ private:
+  std::string last_;
+  std::string lastButOne_;
+  std::size_t count_ = 0;
+};
+
 }  // namespace sobesednik

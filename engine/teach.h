@@ -1,0 +1,74 @@
+// Teaching from a text: every line a say command, as if a person had typed
+// the lines one after another in a run of the program that starts with the
+// teach, with every Base file that changes written once, at the end.
+//
+//   TeachText text = readTeachText(utf8);          // lines, and lines refused
+//   TeachSummary summary = teach(folder, random, text.lines, progress, cancel);
+//
+// The teach holds the Base folder's lock from its first load to its last
+// save. Cancelled or failed, it leaves every Base file as it was.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base_folder.h"
+#include "interfaces.h"
+
+namespace sobesednik {
+
+// A line of the text to teach: its number in the text (from 1) and its
+// Windows-1251 bytes.
+struct TeachLine {
+  std::size_t number;
+  std::string text;
+};
+
+// A line that could not be typed: not UTF-8, or it holds a character that
+// Windows-1251 lacks (the first such character, UTF-8).
+struct RefusedLine {
+  std::size_t number;
+  bool notUtf8;
+  std::string character;
+};
+
+struct TeachText {
+  std::vector<TeachLine> lines;
+  std::vector<RefusedLine> refused;
+};
+
+// The lines of a UTF-8 text, split at CR LF, LF and a lone CR as the
+// terminal splits its input; empty lines are left out. Never throws but
+// std::bad_alloc.
+TeachText readTeachText(std::string_view utf8);
+
+struct TeachSummary {
+  std::size_t said = 0;  // say commands run
+  std::size_t byRepeat = 0;
+  std::size_t byRudeness = 0;
+  std::size_t byKeyword = 0;
+  std::size_t byMemory = 0;
+  std::size_t filedW1 = 0;
+  std::size_t filedW2 = 0;
+  std::size_t keysLearned = 0;
+  std::size_t repliesAttached = 0;
+  long long learnedBefore = 0;  // the count of learned phrases before the teach
+  long long learnedAfter = 0;   // and after it
+  bool cancelled = false;       // stopped by `cancel`: nothing was saved
+};
+
+// Says every line of `lines` in order on a new conversation over `folder`,
+// drawing from `random`, and saves every changed Base file once at the end.
+// `progress` is called after each line with the number of lines done. When
+// `cancel` becomes true, the teach stops after the current line and saves
+// nothing. Throws BaseFileError when a Base file cannot be read or written:
+// every Base file is then as it was before.
+TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<TeachLine>& lines,
+                   const std::function<void(std::size_t done)>& progress,
+                   const std::atomic<bool>& cancel);
+
+}  // namespace sobesednik

@@ -1,0 +1,178 @@
+// Teaching from a text: the same Base files as saying the lines one by one,
+// each changed file written once, nothing written when cancelled or failed,
+// the folder locked throughout.
+#include "teach.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include "base_file_error.h"
+#include "expect_error.h"
+#include "plain_interfaces.h"
+#include "reply_engine.h"
+#include "seeded_random.h"
+#include "test_base.h"
+
+namespace sobesednik {
+namespace {
+
+using testing::cp;
+using testing::cpLines;
+using testing::TestBase;
+
+// Counts the saves begun (temporary files made).
+class SaveCountingEnv : public MemoryEnv {
+ public:
+  int open(const std::string& path, int flags, mode_t mode) override {
+    if (flags & O_CREAT) ++saves;
+    return MemoryEnv::open(path, flags, mode);
+  }
+  int saves = 0;
+};
+
+void writeBase(TestBase& base) {
+  base.writePlain("Words.Dat",
+                  cpLines({"Фразы", "ПРИВЕТ^Привет!;Здравствуй.;", "КАК ДЕЛА^Хорошо.;"}));
+  base.writePlain("W1.Dat", cpLines({"Да.", "Не знаю."}));
+  base.writePlain("W2.Dat", cpLines({"Ну и?", "Понятно.", "Расскажи ещё."}));
+  base.writePlain("Povtor.Dat", cpLines({"Ты повторяешься."}));
+  base.writePlain("X.Dat", cpLines({"Не груби."}));
+  base.writePlain("Pause.Dat", cpLines({"Скучно."}));
+}
+
+// Lines that reach every stage: keys, rudeness, repeats, questions and
+// statements that are filed and learned, answers that get attached.
+std::vector<TeachLine> variedLines() {
+  const char* phrases[] = {"привет",     "как дела?",    "хорошо",      "хорошо",      "ты дура",
+                           "а ты кто?",  "я человек",    "что делаешь", "читаю книгу", "какую?",
+                           "интересную", "ну и?",        "понятно",     "пока",        "как дела",
+                           "нормально",  "расскажи ещё", "не знаю",     "да.",         "Да."};
+  std::vector<TeachLine> lines;
+  std::size_t number = 0;
+  for (int round = 0; round < 12; ++round) {
+    for (const char* phrase : phrases) {
+      std::string text = cp(phrase);
+      if (round % 3 == 1 && text.back() != '?') text += " " + std::to_string(round);
+      lines.push_back({++number, text});
+    }
+  }
+  return lines;
+}
+
+std::map<std::string, std::string> filesOf(const TestBase& base) {
+  std::map<std::string, std::string> files;
+  for (const std::string& file : testing::kBaseFiles) files[file] = base.raw(file);
+  return files;
+}
+
+TEST(ReadTeachTextTest, SplitsLinesAndRefusesWhatCannotBeTyped) {
+  const TeachText text = readTeachText("привет\r\nпока\rда\n\n\xff\xfe\ncafé ☺\r\nнет");
+  ASSERT_EQ(text.lines.size(), 4u);
+  const std::vector<std::pair<std::size_t, std::string>> expected = {
+      {1, cp("привет")}, {2, cp("пока")}, {3, cp("да")}, {7, cp("нет")}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(text.lines[i].number, expected[i].first) << i;
+    EXPECT_EQ(text.lines[i].text, expected[i].second) << i;
+  }
+  ASSERT_EQ(text.refused.size(), 2u);
+  EXPECT_EQ(text.refused[0].number, 5u);
+  EXPECT_TRUE(text.refused[0].notUtf8);
+  EXPECT_EQ(text.refused[1].number, 6u);
+  EXPECT_FALSE(text.refused[1].notUtf8);
+  EXPECT_EQ(text.refused[1].character, "é");
+}
+
+TEST(TeachTest, LeavesTheBaseAsSayingTheLinesOneByOneDoes) {
+  const std::vector<TeachLine> lines = variedLines();
+
+  TestBase byHand;
+  writeBase(byHand);
+  SeededRandom handRandom(42);
+  TextInputLine input;
+  LineTranscript transcript;
+  ReplyEngine engine(byHand.folder(), input, transcript, handRandom);
+  engine.startupLoad();
+  std::size_t memoryReplies = 0;
+  for (const TeachLine& line : lines) {
+    input.set(line.text);
+    memoryReplies += engine.say().reply == ReplySource::kMemory;
+  }
+
+  TestBase taught;
+  writeBase(taught);
+  SeededRandom teachRandom(42);
+  std::atomic<bool> cancel{false};
+  const TeachSummary summary = teach(taught.folder(), teachRandom, lines, nullptr, cancel);
+
+  EXPECT_EQ(filesOf(taught), filesOf(byHand));
+  EXPECT_EQ(summary.said, lines.size());
+  EXPECT_EQ(summary.byRepeat + summary.byRudeness + summary.byKeyword + summary.byMemory,
+            lines.size());
+  EXPECT_EQ(summary.byMemory, memoryReplies);
+  EXPECT_GT(summary.byRepeat, 0u);
+  EXPECT_GT(summary.byRudeness, 0u);
+  EXPECT_GT(summary.byKeyword, 0u);
+  EXPECT_GT(summary.filedW1, 0u);
+  EXPECT_GT(summary.filedW2, 0u);
+  EXPECT_GT(summary.repliesAttached, 0u);
+  EXPECT_EQ(summary.learnedBefore, 2);
+  EXPECT_EQ(summary.learnedAfter, 2 + static_cast<long long>(summary.keysLearned));
+  EXPECT_EQ(byHand.lines("W1.Dat").size() + byHand.lines("W2.Dat").size(),
+            5 + summary.filedW1 + summary.filedW2);
+}
+
+TEST(TeachTest, WritesEachChangedFileOnceAndHoldsTheLock) {
+  auto* env = new SaveCountingEnv;
+  TestBase base{std::unique_ptr<MemoryEnv>(env)};
+  writeBase(base);
+  BaseFolder other(base.location(), base.env());
+  SeededRandom random(1);
+  std::atomic<bool> cancel{false};
+  int lockedOut = 0;
+  teach(
+      base.folder(), random, variedLines(),
+      [&](std::size_t) {
+        try {
+          other.lock(std::chrono::milliseconds(0));
+        } catch (const BaseFileError&) {
+          ++lockedOut;
+        }
+      },
+      cancel);
+  EXPECT_EQ(env->saves, 3) << "Words.Dat, W1.Dat and W2.Dat, once each";
+  EXPECT_EQ(lockedOut, static_cast<int>(variedLines().size()));
+  EXPECT_TRUE(other.lock(std::chrono::milliseconds(0)).held()) << "free after the teach";
+}
+
+TEST(TeachTest, CancelledOrFailedTeachLeavesEveryFile) {
+  for (const char* how : {"cancelled half way", "cancelled before saving", "W1.Dat read-only"}) {
+    TestBase base;
+    writeBase(base);
+    const std::string what = how;
+    if (what == "W1.Dat read-only") base.setMode("W1.Dat", 0444);
+    const auto before = filesOf(base);
+    const std::vector<TeachLine> lines = variedLines();
+    SeededRandom random(3);
+    std::atomic<bool> cancel{false};
+    auto progress = [&](std::size_t done) {
+      if ((what == "cancelled half way" && done == lines.size() / 2) ||
+          (what == "cancelled before saving" && done == lines.size()))
+        cancel = true;
+    };
+    if (what == "W1.Dat read-only") {
+      testing::expectBaseFileError([&] { teach(base.folder(), random, lines, progress, cancel); },
+                                   BaseFileError::Kind::kCannotCreate,
+                                   "Cannot create file Base\\W1.Dat", how);
+    } else {
+      const TeachSummary summary = teach(base.folder(), random, lines, progress, cancel);
+      EXPECT_TRUE(summary.cancelled) << how;
+    }
+    EXPECT_EQ(filesOf(base), before) << how;
+    EXPECT_FALSE(base.folder().deferring()) << how;
+    EXPECT_EQ(base.entries().size(), 6u) << how << ": no temporary file";
+  }
+}
+
+}  // namespace
+}  // namespace sobesednik

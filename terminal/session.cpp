@@ -16,14 +16,14 @@ constexpr std::string_view kPrompt = "> ";
 
 }  // namespace
 
-TerminalSession::TerminalSession(BaseFolder& folder, int in, std::FILE* out, std::FILE* err,
-                                 bool interactive)
+TerminalSession::TerminalSession(BaseFolder& folder, RandomSource& random, int in, std::FILE* out,
+                                 std::FILE* err, bool interactive)
     : out_(out),
       err_(err),
       interactive_(interactive),
       reader_(in),
       transcript_(out, interactive),
-      engine_(folder, input_, transcript_, random_),
+      engine_(folder, input_, transcript_, random),
       in_(in) {}
 
 int TerminalSession::run() {

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <string>
 
-#include "clock_random.h"
 #include "console.h"
 #include "line_reader.h"
 #include "plain_interfaces.h"
@@ -20,12 +19,14 @@ namespace sobesednik {
 
 class TerminalSession {
  public:
-  // The conversation runs on the Base folder `folder`, which must outlive the
-  // session; a command waits as long as another program holds the folder.
+  // The conversation runs on the Base folder `folder` and draws from
+  // `random`, which must outlive the session; a command waits as long as
+  // another program holds the folder.
   // `in` is read with poll() and read(); `out` and `err` are written as
   // UTF-8. With `interactive` (standard output is a terminal) a prompt is
   // shown and the system's lines are red.
-  TerminalSession(BaseFolder& folder, int in, std::FILE* out, std::FILE* err, bool interactive);
+  TerminalSession(BaseFolder& folder, RandomSource& random, int in, std::FILE* out, std::FILE* err,
+                  bool interactive);
 
   // Runs the startup load, then the conversation until the end of the input.
   // Returns the exit status: 0 at the end of the input, 1 when the startup
@@ -47,7 +48,6 @@ class TerminalSession {
   LineReader reader_;
   TextInputLine input_;
   ConsoleTranscript transcript_;
-  ClockRandom random_;
   ReplyEngine engine_;
   int in_;
 };

@@ -1,0 +1,22 @@
+// sobesednik-term --teach FILE: the lines of a text taught to the Base
+// folder, with a progress bar on a terminal and a summary on standard error.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "base_folder.h"
+#include "interfaces.h"
+
+namespace sobesednik {
+
+// Teaches the UTF-8 text of `file` ("-" for standard input) to `folder`,
+// drawing from `random`. Lines that cannot be typed are skipped with their
+// numbers on `err`. On a terminal (`errIsTerminal`) a progress bar is drawn
+// on `err`. SIGINT and SIGTERM stop the teach with every Base file as it
+// was. Returns the exit status: 0 when taught, 1 when the text cannot be read
+// or a Base file cannot be read or written, 130 when interrupted.
+int runTeach(BaseFolder& folder, RandomSource& random, const std::string& file, std::FILE* err,
+             bool errIsTerminal);
+
+}  // namespace sobesednik

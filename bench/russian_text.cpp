@@ -1,6 +1,7 @@
 #include "russian_text.h"
 
 #include <random>
+#include <span>
 #include <string_view>
 
 #include "cp1251.h"
@@ -21,10 +22,28 @@ constexpr std::string_view kWords[] = {
     "ужин",
 };
 
-std::vector<std::string> cp1251Words() {
+constexpr std::string_view kTextWords[] = {
+    "трамвай",  "черника",   "фонарь",    "сосед",     "лестница", "варенье",   "конверт",
+    "подоконник", "шарф",    "ведро",     "колокольчик", "тропинка", "ремонт",  "будильник",
+    "чердак",   "самовар",   "пирог",     "калитка",   "скамейка", "крыльцо",   "огурец",
+    "тетрадь",  "карандаш",  "зонтик",    "почтальон", "электричка", "квартира", "балкон",
+    "вишня",    "малина",    "щука",      "рыбак",     "кладовка", "сарай",     "ковёр",
+    "старый",   "новый",     "зелёный",   "синий",     "тёплый",   "узкий",     "высокий",
+    "деревянный", "железный", "лёгкий",   "пёстрый",   "тихий",    "громкий",   "мокрый",
+    "принёс",   "унёс",      "покрасил",  "починил",   "нашёл",    "потерял",   "купил",
+    "повесил",  "поставил",  "открыл",    "закрыл",    "испёк",    "сварил",    "собрал",
+    "около",    "возле",     "над",       "под",       "за",       "из-за",     "через",
+    "во",       "дворе",     "саду",      "сторожке",  "подвале",  "мастерской", "поезде",
+};
+
+std::vector<std::string> cp1251Words(std::span<const std::string_view> source) {
   std::vector<std::string> words;
-  for (std::string_view w : kWords) words.push_back(*utf8ToCp1251(w));
+  for (std::string_view w : source) words.push_back(*utf8ToCp1251(w));
   return words;
+}
+
+std::vector<std::string> cp1251Words() {
+  return cp1251Words(kWords);
 }
 
 char upper(char c) {
@@ -37,6 +56,8 @@ char upper(char c) {
 class Generator {
  public:
   explicit Generator(std::uint32_t seed) : random_(seed), words_(cp1251Words()) {}
+  Generator(std::uint32_t seed, std::vector<std::string> words)
+      : random_(seed), words_(std::move(words)) {}
 
   std::string word() { return words_[pick(words_.size())]; }
 
@@ -100,6 +121,14 @@ std::vector<std::string> makePhraseLines(std::size_t count, std::uint32_t seed) 
     if (g.pick(3) == 0) s.pop_back();
     lines.push_back(std::move(s));
   }
+  return lines;
+}
+
+std::vector<std::string> makeTextLines(std::size_t count, std::uint32_t seed) {
+  Generator g(seed, cp1251Words(kTextWords));
+  std::vector<std::string> lines;
+  lines.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) lines.push_back(g.sentence());
   return lines;
 }
 

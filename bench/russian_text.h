@@ -17,4 +17,9 @@ std::vector<std::string> makeWordsLines(std::size_t count, std::uint32_t seed = 
 // `count` phrases as a user types them, for W1.Dat and W2.Dat.
 std::vector<std::string> makePhraseLines(std::size_t count, std::uint32_t seed = 2);
 
+// `count` lines of a varied text as people write it, from a vocabulary of
+// everyday words of which few are keys of the starter base, so that most
+// lines are new to it and reach the memory and learning stages.
+std::vector<std::string> makeTextLines(std::size_t count, std::uint32_t seed = 5);
+
 }  // namespace sobesednik::bench

@@ -13,6 +13,7 @@
 #include "console.h"
 #include "cp1251.h"
 #include "teach.h"
+#include "teach_summary_text.h"
 
 namespace sobesednik {
 namespace {
@@ -67,12 +68,6 @@ bool readText(const std::string& file, std::string& text) {
   return ok;
 }
 
-std::string seconds(double s) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", s);
-  return text;
-}
-
 // A bar of lines done, lines a second and time left, redrawn at most five
 // times a second on one terminal line.
 class ProgressBar {
@@ -108,21 +103,6 @@ class ProgressBar {
   bool shown_ = false;
 };
 
-void writeSummary(std::FILE* err, const TeachText& text, const TeachSummary& s, double elapsed) {
-  writeStatus(err, "Обучение окончено: строк взято " + std::to_string(s.said) + ", пропущено " +
-                       std::to_string(text.refused.size()) + ".");
-  writeStatus(err, "Ответы: на повтор " + std::to_string(s.byRepeat) + ", на грубость " +
-                       std::to_string(s.byRudeness) + ", по ключу " + std::to_string(s.byKeyword) +
-                       ", из памяти " + std::to_string(s.byMemory) + ".");
-  writeStatus(err, "Записано в W1.Dat: " + std::to_string(s.filedW1) +
-                       ", в W2.Dat: " + std::to_string(s.filedW2) +
-                       "; новых ключей: " + std::to_string(s.keysLearned) +
-                       ", ответов добавлено: " + std::to_string(s.repliesAttached) + ".");
-  writeStatus(err, "Загружено фраз выученных программой: " + std::to_string(s.learnedAfter) +
-                       " (было " + std::to_string(s.learnedBefore) +
-                       "). Время: " + seconds(elapsed) + " с.");
-}
-
 }  // namespace
 
 int runTeach(BaseFolder& folder, RandomSource& random, const std::string& file, std::FILE* err,
@@ -138,12 +118,7 @@ int runTeach(BaseFolder& folder, RandomSource& random, const std::string& file, 
   }
   const TeachText text = readTeachText(utf8);
   utf8 = std::string();
-  for (const RefusedLine& line : text.refused) {
-    writeStatus(err, "Строка " + std::to_string(line.number) +
-                         (line.notUtf8 ? ": не в кодировке UTF-8, пропущена."
-                                       : ": символа «" + line.character +
-                                             "» нет в кодировке Windows-1251, пропущена."));
-  }
+  for (const RefusedLine& line : text.refused) writeStatus(err, refusedLineText(line));
 
   ProgressBar bar(err, text.lines.size());
   try {
@@ -158,7 +133,9 @@ int runTeach(BaseFolder& folder, RandomSource& random, const std::string& file, 
       writeStatus(err, "Обучение прервано: файлы базы не изменены.");
       return 130;
     }
-    writeSummary(err, text, summary, std::chrono::duration<double>(Clock::now() - start).count());
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    for (const std::string& line : teachSummaryLines(summary, text.refused.size(), seconds))
+      writeStatus(err, line);
     return 0;
   } catch (const BaseFileError& error) {
     bar.finish();

@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionMenuItem>
@@ -31,6 +33,7 @@
 #include "reply_engine.h"
 #include "rich_edit_transcript.h"
 #include "status_notice.h"
+#include "teach_runner.h"
 #include "transcript_keys.h"
 #include "window_placement.h"
 
@@ -115,6 +118,7 @@ TForm1::TForm1(BaseFolder& folder, std::unique_ptr<RandomSource> random, QWidget
   createInputArea();
   createStatusBar();
   createEngine(folder, std::move(random));
+  createTeach(folder);
   createErrorBox();
   createTimers();
   connectSignals();
@@ -150,6 +154,8 @@ void TForm1::createMenu() {
   N1->setObjectName(QStringLiteral("N1"));
   N2 = N1->addAction(QStringLiteral("&Новый диалог"));
   N2->setObjectName(QStringLiteral("N2"));
+  N5 = N1->addAction(QStringLiteral("&Обучить из файла…"));
+  N5->setObjectName(QStringLiteral("N5"));
   // A separator line in the menu that carries the Del shortcut of the say
   // command.
   N3 = new QAction(this);
@@ -255,6 +261,11 @@ void TForm1::createEngine(BaseFolder& folder, std::unique_ptr<RandomSource> rand
                                            std::chrono::milliseconds(kLockWaitMs));
 }
 
+void TForm1::createTeach(BaseFolder& folder) {
+  m_teach = new TeachRunner(this, folder);
+  connect(m_teach, &TeachRunner::finished, this, &TForm1::finishTeach);
+}
+
 void TForm1::createErrorBox() {
   // Once the box is gone, the gating and the focus are brought up to date.
   m_errorBox = new ErrorBox(this, [this] { Timer1Timer(); });
@@ -276,6 +287,7 @@ void TForm1::connectSignals() {
   connect(N2, &QAction::triggered, this, &TForm1::N2Click);
   connect(N3, &QAction::triggered, this, &TForm1::N3Click);
   connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+  connect(N5, &QAction::triggered, this, &TForm1::N5Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   // Return and Enter say the phrase as Del does: through the button, which
   // the gating enables only while the line holds text.
@@ -350,21 +362,65 @@ void TForm1::N4Click() {
   close();
 }
 
+void TForm1::N5Click() {
+  if (teaching() || m_errorBox->isOpen()) return;
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Обучить из файла"), QString(),
+                                   QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
+  if (!path.isEmpty()) teachFromFile(path);
+}
+
+bool TForm1::teaching() const {
+  return m_teach->running();
+}
+
+void TForm1::teachFromFile(const QString& path) {
+  if (teaching() || m_errorBox->isOpen()) return;
+  QString error;
+  if (!m_teach->start(path, &error)) {
+    m_errorBox->show(error);
+    return;
+  }
+  Edit1->setReadOnly(true);
+  N5->setEnabled(false);
+  Timer1Timer();
+}
+
+void TForm1::finishTeach(int outcome, const QString& message, qlonglong learned) {
+  Edit1->setReadOnly(false);
+  N5->setEnabled(true);
+  Timer1Timer();
+  if (outcome == TeachRunner::kFailed) {
+    m_errorBox->show(message);
+    return;
+  }
+  if (outcome == TeachRunner::kSaved) m_panel1->setText(learnedText() + QString::number(learned));
+  auto* box =
+      new QMessageBox(QMessageBox::Information, applicationTitle(), message, QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("TeachSummary"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  // Once the box is gone, the gating and the focus are brought up to date.
+  connect(box, &QMessageBox::finished, this, &TForm1::Timer1Timer);
+  box->open();
+}
+
 void TForm1::SpeedButton1Click() {
-  if (m_errorBox->isOpen()) return;
+  if (teaching() || m_errorBox->isOpen()) return;
   runHandler([this] { m_engine->say(); });
 }
 
 void TForm1::Timer1Timer() {
   if (m_errorBox->isOpen()) return;
-  const bool hasText = !Edit1->text().isEmpty();
+  const bool hasText = !Edit1->text().isEmpty() && !teaching();
   SpeedButton1->setEnabled(hasText);
   N3->setEnabled(hasText);
   Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::Timer2Timer() {
-  if (m_errorBox->isOpen()) return;
+  // No idle remark comes while a box is open or a teach runs.
+  if (m_errorBox->isOpen() || teaching()) return;
   // The engine reports a lasting failure of "Base\Pause.Dat" once an idle
   // period.
   runHandler([this] { m_engine->idleTick(); });

@@ -39,6 +39,7 @@ class LineEditInput;
 class ReplyEngine;
 class RichEditTranscript;
 class StatusNotice;
+class TeachRunner;
 }  // namespace sobesednik
 
 class TForm1 : public QMainWindow {
@@ -76,6 +77,15 @@ class TForm1 : public QMainWindow {
   void N3Click();
   // "Выход": closes the window, which ends the program.
   void N4Click();
+  // "Обучить из файла…": asks for a text file and teaches it (teachFromFile).
+  void N5Click();
+  // Teaches every line of the UTF-8 text file `path` off the window's thread,
+  // with a progress dialog that can cancel it; meanwhile the input is locked
+  // and no idle remark comes. At the end a box shows the summary and panel 1
+  // the new count of learned phrases; a failure is shown in the error box.
+  void teachFromFile(const QString& path);
+  // Whether a teach runs.
+  bool teaching() const;
   // The say command: the engine answers the input line.
   void SpeedButton1Click();
   // Gating: the say button and Del are enabled exactly while Edit1 holds
@@ -99,6 +109,9 @@ class TForm1 : public QMainWindow {
   void createEngine(sobesednik::BaseFolder& folder,
                     std::unique_ptr<sobesednik::RandomSource> random);
   void createErrorBox();
+  void createTeach(sobesednik::BaseFolder& folder);
+  // The end of a teach: input unlocked, the summary or the failure shown.
+  void finishTeach(int outcome, const QString& message, qlonglong learned);
   void createTimers();
   void connectSignals();
   // The first steps of the startup load, shown before the window is painted:
@@ -119,6 +132,7 @@ class TForm1 : public QMainWindow {
   QAction* N2 = nullptr;
   QAction* N3 = nullptr;
   QAction* N4 = nullptr;
+  QAction* N5 = nullptr;
   QFrame* TabControl1 = nullptr;
   QTextEdit* RichEdit1 = nullptr;
   QFrame* TabControl2 = nullptr;
@@ -136,6 +150,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<sobesednik::ReplyEngine> m_engine;
   sobesednik::ErrorBox* m_errorBox = nullptr;
   sobesednik::StatusNotice* m_notice = nullptr;
+  sobesednik::TeachRunner* m_teach = nullptr;
 
   bool m_fittedToFrame = false;
   bool m_startupFailureReported = false;

@@ -4,13 +4,16 @@
 // themselves are stopped so that no test waits for real time.
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -20,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+#include "base_file.h"
 #include "base_folder.h"
 
 #include "main_window.h"
@@ -86,6 +90,10 @@ class MainWindowTest : public QObject {
   void lastingIdleFailureIsReportedOncePerIdlePeriod();
   void baseHeldByAnotherProgramEndsTheSayWithTheBusyBox();
   void idleRemarkIsAppendedInRed();
+  void teachFromFileLocksTheInputAndShowsTheSummary();
+  void cancelledTeachChangesNoFile();
+  void failedTeachIsReportedAndChangesNoFile_data();
+  void failedTeachIsReportedAndChangesNoFile();
 
  private:
   // Builds Form1 in the current folder, stops its idle timer, shows it and,
@@ -177,10 +185,12 @@ void MainWindowTest::windowIsBuiltAsDesigned() {
   auto* N1 = child<QMenu>("N1");
   QCOMPARE(N1->title(), QStringLiteral("&Система"));
   const QList<QAction*> items = N1->actions();
-  QCOMPARE(items.size(), 3);
+  QCOMPARE(items.size(), 4);
   QCOMPARE(items[0]->objectName(), QStringLiteral("N2"));
   QCOMPARE(items[0]->text(), QStringLiteral("&Новый диалог"));
-  QCOMPARE(items[1], N3);
+  QCOMPARE(items[1]->objectName(), QStringLiteral("N5"));
+  QCOMPARE(items[1]->text(), QStringLiteral("&Обучить из файла…"));
+  QCOMPARE(items[2], N3);
   QVERIFY(N3->isSeparator());
   QCOMPARE(N3->shortcut(), QKeySequence(Qt::Key_Delete));
   // Drawn as a plain line, without the shortcut's name.
@@ -189,9 +199,9 @@ void MainWindowTest::windowIsBuiltAsDesigned() {
   QAction* plainLine = reference.addSeparator();
   reference.addAction(QStringLiteral("б"));
   QCOMPARE(N1->actionGeometry(N3).height(), reference.actionGeometry(plainLine).height());
-  QCOMPARE(items[2]->objectName(), QStringLiteral("N4"));
-  QCOMPARE(items[2]->text(), QStringLiteral("В&ыход"));
-  QCOMPARE(items[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  QCOMPARE(items[3]->objectName(), QStringLiteral("N4"));
+  QCOMPARE(items[3]->text(), QStringLiteral("В&ыход"));
+  QCOMPARE(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   // The count of learned phrases is readable whole.
   auto* Panel1 = child<QLabel>("Panel1");
@@ -547,7 +557,9 @@ void MainWindowTest::baseHeldByAnotherProgramEndsTheSayWithTheBusyBox() {
   QVERIFY(openForm());
   const std::string words = m_workspace->read("Words.Dat");
   const std::string w2 = m_workspace->read("W2.Dat");
-  std::optional<sobesednik::BaseFolder::Lock> other = m_workspace->folder().lock();
+  // Another program: a folder object of its own on the same Base folder.
+  sobesednik::BaseFolder program(m_workspace->folder().location(), m_workspace->env());
+  std::optional<sobesednik::BaseFolder::Lock> other = program.lock();
   QVERIFY(other->held());
 
   typeText(Edit1, QStringLiteral("как дела"));
@@ -595,4 +607,110 @@ void MainWindowTest::idleRemarkIsAppendedInRed() {
 }
 
 QTEST_MAIN(MainWindowTest)
+// A text file of `lines` lines: «фраза N» each.
+QString writeText(const QTemporaryDir& folder, int lines) {
+  const QString path = folder.filePath(QStringLiteral("text.txt"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  for (int i = 1; i <= lines; ++i) file.write(QStringLiteral("фраза номер %1\n").arg(i).toUtf8());
+  return path;
+}
+
+QMessageBox* summaryBox() {
+  for (QMessageBox* box : sobesednik::testing::openBoxes())
+    if (box->objectName() == QStringLiteral("TeachSummary")) return box;
+  return nullptr;
+}
+
+void MainWindowTest::teachFromFileLocksTheInputAndShowsTheSummary() {
+  QVERIFY(openForm());
+  QTemporaryDir folder;
+  const QString text = writeText(folder, 200);
+  const std::string wordsBefore = m_workspace->read("Words.Dat");
+  typeText(Edit1, QStringLiteral("привет"));
+  m_form->teachFromFile(text);
+  QVERIFY(m_form->teaching());
+  QVERIFY(Edit1->isReadOnly());
+  QVERIFY(!SpeedButton1->isEnabled());
+  QVERIFY(!N3->isEnabled());
+  const int idleBefore = m_form->conversation().IdleCount;
+  for (int tick = 0; tick < 100; ++tick) m_form->Timer2Timer();
+  QCOMPARE(m_form->conversation().IdleCount, idleBefore);
+  QTRY_VERIFY_WITH_TIMEOUT(!m_form->teaching(), 20000);
+
+  QMessageBox* box = summaryBox();
+  QVERIFY(box != nullptr);
+  QVERIFY2(
+      box->text().startsWith(QStringLiteral("Обучение окончено: строк взято 200, пропущено 0.")),
+      qPrintable(box->text()));
+  const std::size_t keyLines =
+      sobesednik::decodeBaseFile(m_workspace->read("Words.Dat")).size() - 1;
+  QVERIFY(keyLines > 1);
+  QCOMPARE(panel(1), kLearned + QString::number(keyLines));
+  QVERIFY(m_workspace->read("Words.Dat") != wordsBefore);
+  QVERIFY(!Edit1->isReadOnly());
+  QVERIFY(SpeedButton1->isEnabled());
+  dismiss(box);
+  QCOMPARE(Edit1->text(), QStringLiteral("привет"));
+  QVERIFY(SpeedButton1->isEnabled());
+  QVERIFY(N3->isEnabled());
+  QTest::mouseClick(SpeedButton1, Qt::LeftButton);
+  QCOMPARE(transcriptLines().size(), 2);
+}
+
+void MainWindowTest::cancelledTeachChangesNoFile() {
+  QVERIFY(openForm());
+  QTemporaryDir folder;
+  const QString text = writeText(folder, 20000);
+  const std::string words = m_workspace->read("Words.Dat");
+  const std::string w2 = m_workspace->read("W2.Dat");
+  m_form->teachFromFile(text);
+  auto* progress = m_form->findChild<QProgressDialog*>(QStringLiteral("TeachProgress"));
+  QVERIFY(progress != nullptr);
+  QAbstractButton* cancel = progress->findChild<QPushButton*>();
+  QVERIFY(cancel != nullptr);
+  cancel->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!m_form->teaching(), 20000);
+  QMessageBox* box = summaryBox();
+  QVERIFY(box != nullptr);
+  QCOMPARE(box->text(), QStringLiteral("Обучение отменено: файлы базы не изменены."));
+  QCOMPARE(m_workspace->read("Words.Dat"), words);
+  QCOMPARE(m_workspace->read("W2.Dat"), w2);
+  QCOMPARE(panel(1), kLearned + QStringLiteral("1"));
+  dismiss(box);
+}
+
+void MainWindowTest::failedTeachIsReportedAndChangesNoFile_data() {
+  QTest::addColumn<bool>("readOnlyW2");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("W2.Dat read-only")
+      << true
+      << QStringLiteral(
+             "Cannot create file Base\\W2.Dat. Обучение не сохранено: файлы базы не изменены.");
+  QTest::newRow("no such text file") << false << QString();
+}
+
+void MainWindowTest::failedTeachIsReportedAndChangesNoFile() {
+  QFETCH(bool, readOnlyW2);
+  QFETCH(QString, message);
+  QVERIFY(openForm());
+  QTemporaryDir folder;
+  QString text = folder.filePath(QStringLiteral("missing.txt"));
+  if (readOnlyW2) {
+    text = writeText(folder, 50);
+    m_workspace->env().setMode(m_workspace->folder().location() + "/Base/W2.Dat", 0444);
+    message = message;
+  } else {
+    message = QStringLiteral("Не удалось прочитать файл %1: ").arg(text);
+  }
+  const std::string words = m_workspace->read("Words.Dat");
+  m_form->teachFromFile(text);
+  QTRY_VERIFY_WITH_TIMEOUT(!m_form->teaching(), 20000);
+  QCOMPARE(openBoxes().size(), 1);
+  QVERIFY2(openBoxes().front()->text().startsWith(message),
+           qPrintable(openBoxes().front()->text()));
+  QCOMPARE(m_workspace->read("Words.Dat"), words);
+  QVERIFY(!Edit1->isReadOnly());
+}
+
 #include "main_window_test.moc"

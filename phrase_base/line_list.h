@@ -2,6 +2,10 @@
 // 0, through which every Base file is read and written (BaseFolder::load and
 // BaseFolder::save). Lines are kept whole whatever their length; no line holds
 // a CR or an LF, so that every line reads back as saved.
+//
+// Removing a line from the middle of a list of a million lines costs no more
+// than a few steps: the line's place is marked free and found again through a
+// tree of counts, and the free places are dropped once they are many.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +32,7 @@ class LineList {
   explicit LineList(std::vector<std::string> lines);
 
   // Number of lines.
-  std::size_t count() const { return lines_.size(); }
+  std::size_t count() const { return count_; }
 
   // Line i without a line break; the empty text for i at or beyond count().
   const std::string& line(std::size_t i) const;
@@ -38,13 +42,14 @@ class LineList {
   void add(std::string text);
 
   // Removes line i; the lines after it move up by one. An index at or beyond
-  // count() removes nothing.
+  // count() removes nothing. Takes O(log n) time.
   void remove(std::size_t i);
 
   // Removes every line.
   void clear();
 
-  const std::vector<std::string>& lines() const { return lines_; }
+  // Every line, in order. Invalidates references that line() gave.
+  const std::vector<std::string>& lines() const;
 
   // A number that changes with every change of the lines (add, remove,
   // clear, assign), so that what is derived from them can tell it is stale.
@@ -62,7 +67,18 @@ class LineList {
   void setSource(std::optional<ListSource> source) { source_ = std::move(source); }
 
  private:
-  std::vector<std::string> lines_;
+  // The place of line i among the slots.
+  std::size_t slotOf(std::size_t i) const;
+  // Builds the tree of counts over the slots.
+  void buildTree() const;
+  // Drops the free slots; afterwards slot i holds line i.
+  void compact() const;
+
+  mutable std::vector<std::string> slots_;   // the lines, and free places among them
+  mutable std::vector<bool> free_;           // which slots are free; empty when none is
+  mutable std::vector<std::uint32_t> tree_;  // Fenwick tree of used slots, from index 1
+  mutable std::size_t freeSlots_ = 0;
+  std::size_t count_ = 0;
   std::optional<ListSource> source_;
   std::uint64_t version_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "base_names.h"
 #include "temp_dir.h"
 
+#include <random>
 #include <stdexcept>
 
 namespace sobesednik {
@@ -82,6 +83,38 @@ TEST_F(LineListTest, LongLinesStayWhole) {
   LineList reloaded;
   folder.load(kWordsDat, reloaded);
   EXPECT_EQ(reloaded.lines(), (Lines{"header", "NEXT^x;", extended}));
+}
+
+// Random adds and removes anywhere, with the free places of removed lines
+// dropped from time to time, against a plain vector.
+TEST(LineListModelTest, AddsAndRemovesAsAPlainVector) {
+  std::mt19937 random(12345);
+  for (const std::size_t start : {0u, 1u, 5u, 3000u}) {
+    Lines model;
+    for (std::size_t i = 0; i < start; ++i) model.push_back("s" + std::to_string(i));
+    LineList list(model);
+    for (int step = 0; step < 20000; ++step) {
+      const unsigned what = random() % 10;
+      if (what < 4 || model.empty()) {
+        const std::string text = "a" + std::to_string(step);
+        model.push_back(text);
+        list.add(text);
+      } else if (what < 8) {
+        const std::size_t i = random() % (model.size() + 1);
+        if (i < model.size()) model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+        list.remove(i);
+      } else {
+        const std::size_t i = random() % model.size();
+        ASSERT_EQ(list.line(i), model[i]) << "start " << start << ", step " << step;
+      }
+      ASSERT_EQ(list.count(), model.size()) << "start " << start << ", step " << step;
+      if (step % 3001 == 0) {
+        ASSERT_EQ(list.lines(), model) << "start " << start;
+      }
+    }
+    ASSERT_EQ(list.line(model.size()), "");
+    ASSERT_EQ(list.lines(), model) << "start " << start;
+  }
 }
 
 // No file could give back a line that holds a line break, so the list takes

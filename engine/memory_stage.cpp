@@ -4,16 +4,6 @@
 #include "random_line.h"
 
 namespace sobesednik {
-namespace {
-
-// Duplicate check: line 0 is an ordinary entry for the draw but is skipped here.
-bool holdsFromLineOne(const LineList& lines, std::string_view phrase) {
-  for (std::size_t i = 1; i < lines.count(); ++i)
-    if (lines.line(i) == phrase) return true;
-  return false;
-}
-
-}  // namespace
 
 StageOutcome memoryStage(StageContext& context) {
   const std::string& phrase = context.values.Phrase;
@@ -26,7 +16,8 @@ StageOutcome memoryStage(StageContext& context) {
   context.state.LastReply = randomLine(memory, context.random);
   context.report.reply = ReplySource::kMemory;
 
-  if (holdsFromLineOne(memory, phrase)) return StageOutcome::kPassesOn;
+  // Duplicate check: line 0 is an ordinary entry for the draw but is skipped here.
+  if (memory.holds(phrase, 1)) return StageOutcome::kPassesOn;
   if (prevReply.empty()) return StageOutcome::kEndsPipeline;
 
   const std::string_view targetFile = prevReply.find('?') != std::string::npos ? kW1Dat : kW2Dat;

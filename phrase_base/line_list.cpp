@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 
 namespace sobesednik {
@@ -69,6 +70,29 @@ void LineList::compact() const {
   free_.clear();
   tree_.clear();
   freeSlots_ = 0;
+  dropHash();
+}
+
+std::size_t LineList::lineOfSlot(std::size_t slot) const {
+  if (freeSlots_ == 0) return slot;
+  std::size_t used = 0;  // used slots before `slot`
+  for (std::size_t k = slot; k > 0; k -= k & (~k + 1)) used += tree_[k];
+  return used;
+}
+
+bool LineList::holds(std::string_view text, std::size_t first) const {
+  const std::hash<std::string_view> hasher;
+  if (!hashed_) {
+    hash_.clear();
+    hash_.reserve(slots_.size());
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+      if (freeSlots_ == 0 || !free_[slot]) hash_.emplace(hasher(slots_[slot]), slot);
+    hashed_ = true;
+  }
+  const auto [begin, end] = hash_.equal_range(hasher(text));
+  for (auto it = begin; it != end; ++it)
+    if (slots_[it->second] == text && lineOfSlot(it->second) >= first) return true;
+  return false;
 }
 
 const std::vector<std::string>& LineList::lines() const {
@@ -82,6 +106,7 @@ void LineList::add(std::string text) {
   version_ = nextVersion();
   slots_.push_back(std::move(text));
   ++count_;
+  if (hashed_) hash_.emplace(std::hash<std::string_view>()(slots_.back()), slots_.size() - 1);
   if (freeSlots_ == 0) return;
   // The new slot's node of the tree counts the used slots it covers.
   free_.push_back(false);
@@ -98,6 +123,15 @@ void LineList::remove(std::size_t i) {
   version_ = nextVersion();
   const std::size_t slot = slotOf(i);
   --count_;
+  if (hashed_) {
+    const auto [begin, end] = hash_.equal_range(std::hash<std::string_view>()(slots_[slot]));
+    for (auto it = begin; it != end; ++it) {
+      if (it->second == slot) {
+        hash_.erase(it);
+        break;
+      }
+    }
+  }
   if (slot + 1 == slots_.size()) {
     slots_.pop_back();
     if (freeSlots_ != 0) {
@@ -129,6 +163,7 @@ void LineList::clear() {
   tree_.clear();
   freeSlots_ = 0;
   count_ = 0;
+  dropHash();
 }
 
 void LineList::assign(std::vector<std::string> lines, std::optional<ListSource> source) {
@@ -137,6 +172,7 @@ void LineList::assign(std::vector<std::string> lines, std::optional<ListSource> 
   free_.clear();
   tree_.clear();
   freeSlots_ = 0;
+  dropHash();
   source_ = std::move(source);
   version_ = nextVersion();
 }

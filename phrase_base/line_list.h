@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "file_identity.h"
@@ -48,6 +49,11 @@ class LineList {
   // Removes every line.
   void clear();
 
+  // Whether one of the lines from line `first` on equals `text` (same bytes).
+  // The first call builds a hash of every line, which later changes keep up
+  // to date, so a call takes about constant time.
+  bool holds(std::string_view text, std::size_t first = 0) const;
+
   // Every line, in order. Invalidates references that line() gave.
   const std::vector<std::string>& lines() const;
 
@@ -73,11 +79,19 @@ class LineList {
   void buildTree() const;
   // Drops the free slots; afterwards slot i holds line i.
   void compact() const;
+  // The number of the line in `slot`.
+  std::size_t lineOfSlot(std::size_t slot) const;
+  void dropHash() const {
+    hashed_ = false;
+    hash_.clear();
+  }
 
   mutable std::vector<std::string> slots_;   // the lines, and free places among them
   mutable std::vector<bool> free_;           // which slots are free; empty when none is
   mutable std::vector<std::uint32_t> tree_;  // Fenwick tree of used slots, from index 1
   mutable std::size_t freeSlots_ = 0;
+  mutable bool hashed_ = false;
+  mutable std::unordered_multimap<std::size_t, std::size_t> hash_;  // hash of a line -> its slot
   std::size_t count_ = 0;
   std::optional<ListSource> source_;
   std::uint64_t version_ = 0;

@@ -4,6 +4,7 @@
 #include "base_names.h"
 #include "temp_dir.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -103,9 +104,16 @@ TEST(LineListModelTest, AddsAndRemovesAsAPlainVector) {
         const std::size_t i = random() % (model.size() + 1);
         if (i < model.size()) model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
         list.remove(i);
-      } else {
+      } else if (what < 9) {
         const std::size_t i = random() % model.size();
         ASSERT_EQ(list.line(i), model[i]) << "start " << start << ", step " << step;
+      } else {
+        // A line that may stand anywhere, or nowhere, from a random line on.
+        const std::string text = random() % 2 ? model[random() % model.size()] : "none";
+        const std::size_t first = random() % (model.size() + 1);
+        const bool expected = std::find(model.begin() + static_cast<std::ptrdiff_t>(first),
+                                        model.end(), text) != model.end();
+        ASSERT_EQ(list.holds(text, first), expected) << "start " << start << ", step " << step;
       }
       ASSERT_EQ(list.count(), model.size()) << "start " << start << ", step " << step;
       if (step % 3001 == 0) {

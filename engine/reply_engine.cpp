@@ -58,6 +58,7 @@ void ReplyEngine::say() {
   {
     const BaseFolder::Lock lock = lockFolder();
     StageContext context{values, state_, folder_, phraseBuffer_, memoryBuffer_, random_};
+    context.keyIndex = &keyIndex_;
     for (Stage stage : kStages)
       if (stage(context) == StageOutcome::kEndsPipeline) break;
   }

@@ -6,6 +6,7 @@
 #include "base_folder.h"
 #include "conversation_state.h"
 #include "interfaces.h"
+#include "key_index.h"
 #include "line_list.h"
 
 namespace sobesednik {
@@ -27,6 +28,10 @@ struct StageContext {
   LineList& phraseBuffer;
   LineList& memoryBuffer;
   RandomSource& random;
+  // The index of phraseBuffer's key lines, through which the keyword and
+  // learning stages search Words.Dat and the learning stage changes it. Null:
+  // they read every line.
+  KeyIndex* keyIndex = nullptr;
 };
 
 // A stage either ends the pipeline, so that the output step follows at once,

@@ -30,11 +30,14 @@ class StageTest : public BaseFolderTest {
     state.PrevReplyKey = cp(utf8);
   }
 
-  StageContext context() { return {values, state, folder(), phraseBuffer, memoryBuffer, random}; }
+  StageContext context() {
+    return {values, state, folder(), phraseBuffer, memoryBuffer, random, &keyIndex};
+  }
 
   SayValues values;
   ConversationState state;
   LineList phraseBuffer;
+  KeyIndex keyIndex{phraseBuffer};
   LineList memoryBuffer;
   ScriptedRandom random;
 };

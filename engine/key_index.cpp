@@ -13,6 +13,21 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
+// The start filter: the first 3 characters of keys, hashed to one of 2^18 bits.
+constexpr std::size_t kStart = 3;
+constexpr unsigned kStartBits = 18;
+
+// Probes whose slots are fetched together.
+constexpr std::size_t kBatch = 16;
+
+void prefetch(const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 // Flags of a stamp.
 constexpr std::uint8_t kLive = 1;     // its line is in the list
 constexpr std::uint8_t kKeyed = 2;    // its line is not line 0 and has a key delimiter
@@ -61,11 +76,13 @@ bool sameFile(const ListSource& a, const ListSource& b) {
 // another, that equal the key's first characters in order, and when it
 // reaches L the last L characters taken are the key: a key the scan finds is
 // a substring of `phraseKey`, of a length that some key with replies has.
-// Every such substring is probed, so every line the scan would hit is a
-// candidate; the scan itself, run on each candidate's key, drops the keys
-// that are substrings but are not found (АБ in ААБ). Of the lines with one
-// key the one nearest the top is taken, and of all keys found the line
-// nearest the top: the line where the line-by-line search stops.
+// Every such substring is probed (the start filter passes over a start only
+// when no key of kStart or more characters starts there), so every line the
+// scan would hit is a candidate; the scan itself, run on each candidate's
+// key, drops the keys that are substrings but are not found (АБ in ААБ). Of
+// the lines with one key the one nearest the top is taken, and of all keys
+// found the line nearest the top: the line where the line-by-line search
+// stops.
 std::optional<std::size_t> KeyIndex::keywordLine(std::string_view phraseKey) {
   if (!refresh()) {
     ++scans_;
@@ -78,31 +95,57 @@ std::optional<std::size_t> KeyIndex::keywordLine(std::string_view phraseKey) {
     return firstKeywordLine(lines_, phraseKey);
   }
 
+  const std::size_t mask = slots_.size() - 1;
   std::uint32_t best = kNone;
   for (std::size_t start = 0; start < n; ++start) {
+    // The key lengths to probe here: all up to the end of the input, or only
+    // those shorter than kStart when no key starts as the input does here.
+    const bool mayStart = n - start >= kStart && mayStartKey(phraseKey.substr(start, kStart));
+    const std::size_t longest = mayStart ? n - start : std::min(n - start, kStart - 1);
+    const std::size_t probes = static_cast<std::size_t>(
+        std::upper_bound(lengths_.begin(), lengths_.end(), longest) - lengths_.begin());
+
+    // The tags of a batch of probes are worked out first and their slots
+    // fetched together, so that the waits for memory overlap.
     std::uint64_t hash = kHashStart;
     std::size_t hashed = 0;
-    for (std::size_t length : lengths_) {
-      if (length > n - start) break;
-      for (; hashed < length; ++hashed) hash = hashStep(hash, phraseKey[start + hashed]);
-      const Slot* slot = findSlot(tagOf(hash));
-      if (slot == nullptr || slot->head >= best) continue;
-
-      const std::string_view probe = phraseKey.substr(start, length);
-      std::optional<bool> found;  // the scan's answer for this key, once asked
-      // Stamps run in file order and kNone ends the chain, so the loop stops
-      // at the first line that is no nearer the top than the best so far.
-      for (std::uint32_t stamp = slot->head; stamp < best; stamp = next_[stamp]) {
-        if ((flags_[stamp] & kReplies) == 0) continue;
-        const std::string_view line = lines_.line(lineOf(stamp));
-        if (findKeyDelimiter(line) != length || !line.starts_with(probe)) continue;
-        if (!found) found = keywordFound(probe, phraseKey);
-        if (*found) best = stamp;
+    for (std::size_t batch = 0; batch < probes; batch += kBatch) {
+      std::uint32_t tags[kBatch];
+      const std::size_t count = std::min(kBatch, probes - batch);
+      for (std::size_t k = 0; k < count; ++k) {
+        for (; hashed < lengths_[batch + k]; ++hashed)
+          hash = hashStep(hash, phraseKey[start + hashed]);
+        tags[k] = tagOf(hash);
+        prefetch(&slots_[tags[k] & mask]);
+      }
+      for (std::size_t k = 0; k < count; ++k) {
+        const Slot* slot = findSlot(tags[k]);
+        if (slot != nullptr && slot->head < best)
+          best =
+              firstFound(slot->head, best, phraseKey.substr(start, lengths_[batch + k]), phraseKey);
       }
     }
   }
   if (best == kNone) return std::nullopt;
   return lineOf(best);
+}
+
+// Of the chain from `head` on, the stamp nearer the top than `best` of the
+// first line with replies whose key is `probe`, when the keyword scan finds
+// `probe` in `phraseKey`; `best` otherwise.
+std::uint32_t KeyIndex::firstFound(std::uint32_t head, std::uint32_t best, std::string_view probe,
+                                   std::string_view phraseKey) const {
+  std::optional<bool> found;  // the scan's answer for this key, once asked
+  // Stamps run in file order and kNone ends the chain, so the loop stops at
+  // the first line that is no nearer the top than the best so far.
+  for (std::uint32_t stamp = head; stamp < best; stamp = next_[stamp]) {
+    if ((flags_[stamp] & kReplies) == 0) continue;
+    const std::string_view line = lines_.line(lineOf(stamp));
+    if (findKeyDelimiter(line) != probe.size() || !line.starts_with(probe)) continue;
+    if (!found) found = keywordFound(probe, phraseKey);
+    if (*found) return stamp;
+  }
+  return best;
 }
 
 std::optional<std::size_t> KeyIndex::keyLine(std::string_view key) {
@@ -139,7 +182,10 @@ void KeyIndex::add(std::string text) {
     const auto stamp = static_cast<std::uint32_t>(flags_.size());
     pushStamp(flags);
     if ((flags & kKeyed) != 0) link(stamp, tag);
-    if ((flags & kReplies) != 0) countLength(delimiter, +1);
+    if ((flags & kReplies) != 0) {
+      countLength(delimiter, +1);
+      noteStart(std::string_view(lines_.line(lines_.count() - 1)).substr(0, delimiter));
+    }
     version_ = lines_.version();
     source_.reset();
   } catch (const std::bad_alloc&) {
@@ -228,7 +274,10 @@ void KeyIndex::build() {
     } else {
       insertSlot(tag, stamp);
     }
-    if (replies) countLength(delimiter, +1);
+    if (replies) {
+      countLength(delimiter, +1);
+      noteStart(line.substr(0, delimiter));
+    }
   }
   version_ = lines_.version();
   source_ = lines_.source();
@@ -247,6 +296,7 @@ void KeyIndex::forget() {
   lengthCounts_.clear();
   lengths_.clear();
   replyLines_ = 0;
+  std::vector<std::uint64_t>().swap(starts_);
 }
 
 // The stamps' live flags are kept in a Fenwick tree: live_[k - 1] holds the
@@ -363,6 +413,31 @@ void KeyIndex::countLength(std::size_t length, int change) {
     }
     --replyLines_;
   }
+}
+
+namespace {
+
+std::size_t startBit(std::string_view text) {
+  const std::uint32_t first = static_cast<unsigned char>(text[0]) << 16 |
+                              static_cast<unsigned char>(text[1]) << 8 |
+                              static_cast<unsigned char>(text[2]);
+  return (first * 0x9E3779B1u) >> (32 - kStartBits);
+}
+
+}  // namespace
+
+void KeyIndex::noteStart(std::string_view key) {
+  if (key.size() < kStart) return;
+  if (starts_.empty()) starts_.assign((std::size_t{1} << kStartBits) / 64, 0);
+  const std::size_t bit = startBit(key);
+  starts_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
+// False when no key with replies starts with the first kStart characters of `text`.
+bool KeyIndex::mayStartKey(std::string_view text) const {
+  if (starts_.empty()) return false;
+  const std::size_t bit = startBit(text);
+  return (starts_[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
 // The substrings of an input of `inputLength` characters that keywordLine

@@ -8,9 +8,10 @@
 //                           key the keyword scan finds in PhraseKey;
 //   keyLine(key)            the first line from line 1 on whose key is `key`.
 // A key that the scan finds is a substring of PhraseKey, so keywordLine hashes
-// the substrings of PhraseKey of the lengths that keys have, runs the scan
-// only on the lines whose key equals one of them, and takes the line nearest
-// the top. An input with more such substrings than there are keys is
+// the substrings of PhraseKey of the lengths that keys have, from the places
+// where a key may start (a small filter of the keys' first characters), runs
+// the scan only on the lines whose key equals one of them, and takes the line
+// nearest the top. An input with more such substrings than there are keys is
 // searched line by line instead.
 //
 // An index serves one list for its whole life. It describes the list as of
@@ -80,11 +81,15 @@ class KeyIndex {
   void pushStamp(std::uint8_t flags);
 
   Slot* findSlot(std::uint32_t tag);
+  std::uint32_t firstFound(std::uint32_t head, std::uint32_t best, std::string_view probe,
+                           std::string_view phraseKey) const;
   void insertSlot(std::uint32_t tag, std::uint32_t head);
   void eraseSlot(Slot* slot);
   void link(std::uint32_t stamp, std::uint32_t tag);
   void unlink(std::uint32_t stamp, std::uint32_t tag);
   void countLength(std::size_t length, int change);
+  void noteStart(std::string_view key);
+  bool mayStartKey(std::string_view text) const;
   std::size_t probesFor(std::size_t inputLength) const;
 
   LineList& lines_;
@@ -104,6 +109,11 @@ class KeyIndex {
   std::map<std::size_t, std::size_t> lengthCounts_;  // lines with replies, per key length
   std::vector<std::size_t> lengths_;                 // the key lengths of those lines, ascending
   std::size_t replyLines_ = 0;                       // lines with replies
+  // The first kStart characters of the keys of those lines, hashed to one bit
+  // each: a clear bit tells that no such key starts with characters of that
+  // hash. Small enough to stay in the cache; bits are set, never cleared,
+  // until the index is built again.
+  std::vector<std::uint64_t> starts_;
 
   std::size_t builds_ = 0;
   std::size_t scans_ = 0;

@@ -17,8 +17,11 @@ constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr std::size_t kStart = 3;
 constexpr unsigned kStartBits = 18;
 
-// Probes whose slots are fetched together.
+// Probes, or keys of a build, whose slots are fetched together.
 constexpr std::size_t kBatch = 16;
+
+// Key lengths that a build counts in a plain array.
+constexpr std::size_t kShortLengths = 256;
 
 void prefetch(const void* address) {
 #if defined(__GNUC__)
@@ -258,26 +261,49 @@ void KeyIndex::build() {
   for (std::size_t k = 1; k <= n; ++k) live_[k - 1] = static_cast<std::uint32_t>(k & (~k + 1));
   slots_.assign(std::max<std::size_t>(16, std::bit_ceil(2 * n)), Slot{0, kNone});
 
+  const std::size_t mask = slots_.size() - 1;
+  std::vector<std::size_t> shortLengths(kShortLengths);  // lines with replies per key length
+
   // From the bottom up, so that each chain, built by putting in front, runs
-  // in file order.
-  for (std::size_t i = n; i-- > 1;) {
-    const std::string_view line = lines_.line(i);
-    const std::size_t delimiter = findKeyDelimiter(line);
-    if (delimiter == std::string_view::npos) continue;
-    const bool replies = delimiter + 1 < line.size();
-    flags_[i] |= replies ? kKeyed | kReplies : kKeyed;
-    const std::uint32_t tag = tagOf(hashOf(line.substr(0, delimiter)));
-    const auto stamp = static_cast<std::uint32_t>(i);
-    if (Slot* slot = findSlot(tag)) {
-      next_[stamp] = slot->head;
-      slot->head = stamp;
-    } else {
-      insertSlot(tag, stamp);
+  // in file order; the keys of a batch of lines are hashed first and their
+  // slots fetched together.
+  for (std::size_t end = n; end > 1;) {
+    const std::size_t begin = end - std::min(kBatch, end - 1);
+    std::uint32_t tags[kBatch];
+    for (std::size_t i = end; i-- > begin;) {
+      const std::string_view line = lines_.line(i);
+      const std::size_t delimiter = findKeyDelimiter(line);
+      if (delimiter == std::string_view::npos) continue;
+      const std::string_view key = line.substr(0, delimiter);
+      tags[end - 1 - i] = tagOf(hashOf(key));
+      prefetch(&slots_[tags[end - 1 - i] & mask]);
+      flags_[i] |= kKeyed;
+      if (delimiter + 1 < line.size()) {
+        flags_[i] |= kReplies;
+        if (delimiter < kShortLengths) {
+          ++shortLengths[delimiter];
+        } else {
+          ++lengthCounts_[delimiter];
+        }
+        noteStart(key);
+      }
     }
-    if (replies) {
-      countLength(delimiter, +1);
-      noteStart(line.substr(0, delimiter));
+    for (std::size_t i = end; i-- > begin;) {
+      if ((flags_[i] & kKeyed) == 0) continue;
+      const std::uint32_t tag = tags[end - 1 - i];
+      std::size_t at = tag & mask;
+      while (slots_[at].head != kNone && slots_[at].tag != tag) at = (at + 1) & mask;
+      if (slots_[at].head == kNone) ++used_;
+      next_[i] = slots_[at].head;
+      slots_[at] = Slot{tag, static_cast<std::uint32_t>(i)};
     }
+    end = begin;
+  }
+  for (std::size_t length = 0; length < kShortLengths; ++length)
+    if (shortLengths[length] > 0) lengthCounts_[length] = shortLengths[length];
+  for (const auto& [length, lines] : lengthCounts_) {
+    lengths_.push_back(length);
+    replyLines_ += lines;
   }
   version_ = lines_.version();
   source_ = lines_.source();

@@ -236,7 +236,7 @@ TEST(KeyIndexDifferentialTest, AcrossChanges) {
     KeyIndex index(lines);
     for (int step = 0; step < 150; ++step) {
       const std::size_t roll = random.below(100);
-      if (roll < 70) {
+      if (roll < 55) {
         // The learning stage: a new key, and a reply attached to another.
         const std::string phraseKey = random.key();
         if (index.keyLine(phraseKey)) continue;
@@ -246,21 +246,23 @@ TEST(KeyIndexDifferentialTest, AcrossChanges) {
         std::string extended = lines.line(*found);
         index.remove(*found);
         index.add(extended + random.text(1 + random.below(3)) + ";");
-      } else if (roll < 80) {
+      } else if (roll < 65) {
         // Another program's change: the list loaded anew, one line different.
         std::vector<std::string> changed = lines.lines();
         if (!changed.empty()) changed[random.below(changed.size())] = random.line();
         lines.assign(changed, std::nullopt);
-      } else if (roll < 85) {
+      } else if (roll < 70) {
         // Another file in the same buffer, then Words.Dat again.
         const std::vector<std::string> words = lines.lines();
         lines.assign({random.text(5)}, std::nullopt);
         index.keywordLine(random.input(10));
         lines.assign(words, std::nullopt);
-      } else if (roll < 90) {
+      } else if (roll < 75) {
         lines.add(random.line());  // past the index
-      } else if (roll < 95) {
+      } else if (roll < 78) {
         index.remove(random.below(3));  // line 0 too: line 1 becomes the header
+      } else if (roll < 93) {
+        index.remove(random.below(lines.count() + 1));  // any line, or none
       } else {
         index.add(random.line());
       }

@@ -30,6 +30,7 @@
 
 #include "base_folder.h"
 #include "base_names.h"
+#include "key_index.h"
 #include "keyword_stage.h"
 #include "plain_interfaces.h"
 #include "reply_engine.h"
@@ -254,27 +255,97 @@ void BM_Say(benchmark::State& state, bool cold, bool attach) {
   state.counters["ratio"] = median(sayMs) / median(floorMs);
 }
 
-// The keyword stage on a Words.Dat that is already loaded and unchanged: the
-// scan of every key line against a phrase that holds none of the keys.
-void BM_KeywordScan(benchmark::State& state) {
-  BenchBase& folder = folderFor(static_cast<std::size_t>(state.range(0)));
-  SayValues values;
-  // Russian words of the keys, but no digits: every key ends in its number.
-  // «привет как дела сегодня погода»
-  values.PhraseKey = upperFold(
-      "\xEF\xF0\xE8\xE2\xE5\xF2 \xEA\xE0\xEA \xE4\xE5\xEB\xE0 "
-      "\xF1\xE5\xE3\xEE\xE4\xED\xFF \xEF\xEE\xE3\xEE\xE4\xE0");
-  ConversationState conversation;
-  LineList words;
-  LineList memory;
-  FixedLine random(0);
-  SayReport report;
-  StageContext context{values, conversation, folder.base(), words, memory, random, report};
-  folder.base().load(kWordsDat, words);
-  StageOutcome outcome = StageOutcome::kEndsPipeline;
-  for (auto _ : state) outcome = keywordStage(context);
-  if (outcome != StageOutcome::kPassesOn) state.SkipWithError("a key was found");
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+// Phrases as users type them, folded as the say command folds them: Russian
+// words and no digits, so that none holds a key (every key ends in its
+// number). Many different ones, so that the probes of one command do not
+// find the table's lines in the cache because the last command probed them.
+const std::vector<std::string>& scanInputs() {
+  static const std::vector<std::string> inputs = [] {
+    std::vector<std::string> phrases = makePhraseLines(4096, 5);
+    for (std::string& phrase : phrases) upperFoldInPlace(phrase);
+    return phrases;
+  }();
+  return inputs;
+}
+
+// The keyword stage on a Words.Dat that is loaded and unchanged, as between
+// the commands of a conversation: through the key index, built once before
+// the stage is timed, or line by line.
+class KeywordStageRun {
+ public:
+  KeywordStageRun(std::size_t keyLines, bool indexed) : folder_(folderFor(keyLines)) {
+    folder_.base().load(kWordsDat, words_);
+    if (indexed) {
+      context_.keyIndex = &index_;
+      index_.keywordLine("");
+    }
+  }
+
+  // Runs the stage on `count` inputs from the `from`-th on; false when one of
+  // them hit a key or the index was built again.
+  bool run(std::size_t from, std::size_t count) {
+    const std::vector<std::string>& inputs = scanInputs();
+    bool allMissed = true;
+    for (std::size_t i = 0; i < count; ++i) {
+      values_.PhraseKey = inputs[(from + i) % inputs.size()];
+      allMissed &= keywordStage(context_) == StageOutcome::kPassesOn;
+    }
+    return allMissed && index_.builds() <= 1;
+  }
+
+ private:
+  BenchBase& folder_;
+  SayValues values_;
+  ConversationState conversation_;
+  LineList words_;
+  KeyIndex index_{words_};
+  LineList memory_;
+  FixedLine random_{0};
+  SayReport report_;
+  StageContext context_{values_, conversation_, folder_.base(), words_, memory_, random_, report_};
+};
+
+// BM_KeywordScan: the stage as the say command runs it, through the index;
+// BM_KeywordScanPlain: the same, line by line.
+void BM_KeywordScan(benchmark::State& state, bool indexed) {
+  KeywordStageRun stage(static_cast<std::size_t>(state.range(0)), indexed);
+  std::size_t from = 0;
+  bool missed = true;
+  for (auto _ : state) missed &= stage.run(from++, 1);
+  if (!missed) state.SkipWithError("a key was found, or the index was built again");
+  state.SetItemsProcessed(state.iterations());
+}
+
+// How the indexed stage grows from 10 000 to 1 000 000 key lines: each
+// iteration times the same batch of inputs on both, one right after the
+// other, so that both see the same load of a shared machine. Counters: the
+// medians of a command at each size, in microseconds, and their ratio.
+void BM_KeywordScanGrowth(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::size_t kBatch = 64;
+  KeywordStageRun small(10'000, true);
+  KeywordStageRun large(1'000'000, true);
+  std::vector<double> smallUs;
+  std::vector<double> largeUs;
+  std::size_t from = 0;
+  bool missed = true;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    missed &= small.run(from, kBatch);
+    const Clock::time_point middle = Clock::now();
+    missed &= large.run(from, kBatch);
+    const Clock::time_point end = Clock::now();
+    from += kBatch;
+    const std::chrono::duration<double, std::micro> smallTime = middle - start;
+    const std::chrono::duration<double, std::micro> largeTime = end - middle;
+    state.SetIterationTime((smallTime + largeTime).count() / 1e6);
+    smallUs.push_back(smallTime.count() / kBatch);
+    largeUs.push_back(largeTime.count() / kBatch);
+  }
+  if (!missed) state.SkipWithError("a key was found, or the index was built again");
+  state.counters["median_10k_us"] = median(smallUs);
+  state.counters["median_1m_us"] = median(largeUs);
+  state.counters["ratio"] = median(largeUs) / median(smallUs);
 }
 
 // The startup load: a new engine loads Words.Dat into its phrase buffer, as
@@ -314,10 +385,12 @@ void BM_StartupLoad(benchmark::State& state) {
 
 void scanSizes(benchmark::internal::Benchmark* b) {
   b->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
-  b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+  b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(BM_KeywordScan)->Apply(scanSizes);
+BENCHMARK_CAPTURE(BM_KeywordScan, indexed, true)->Apply(scanSizes);
+BENCHMARK_CAPTURE(BM_KeywordScan, plain, false)->Apply(scanSizes);
+BENCHMARK(BM_KeywordScanGrowth)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartupLoad)
     ->Arg(10'000)
     ->Arg(100'000)

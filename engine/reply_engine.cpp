@@ -59,6 +59,7 @@ SayReport ReplyEngine::say() {
   {
     const BaseFolder::Lock lock = lockFolder();
     StageContext context{values, state_, folder_, phraseBuffer_, memoryBuffer_, random_, report};
+    context.keyIndex = &keyIndex_;
     for (Stage stage : kStages)
       if (stage(context) == StageOutcome::kEndsPipeline) break;
   }

@@ -23,6 +23,7 @@
 #include "base_folder.h"
 #include "conversation_state.h"
 #include "interfaces.h"
+#include "key_index.h"
 #include "line_list.h"
 #include "stage.h"
 
@@ -75,8 +76,9 @@ class ReplyEngine {
   Transcript& transcript_;
   RandomSource& random_;
   LockWait lockWait_;
-  LineList phraseBuffer_;  // Words.Dat, Povtor.Dat, X.Dat, Pause.Dat, one at a time
-  LineList memoryBuffer_;  // W1.Dat or W2.Dat, for the memory stage only
+  LineList phraseBuffer_;             // Words.Dat, Povtor.Dat, X.Dat, Pause.Dat, one at a time
+  KeyIndex keyIndex_{phraseBuffer_};  // the key lines of Words.Dat when it is loaded
+  LineList memoryBuffer_;             // W1.Dat or W2.Dat, for the memory stage only
   ConversationState state_;
   bool idleFailureReported_ = false;
 };

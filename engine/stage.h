@@ -7,6 +7,7 @@
 #include "base_folder.h"
 #include "conversation_state.h"
 #include "interfaces.h"
+#include "key_index.h"
 #include "line_list.h"
 
 namespace sobesednik {
@@ -40,6 +41,10 @@ struct StageContext {
   LineList& memoryBuffer;
   RandomSource& random;
   SayReport& report;
+  // The index of phraseBuffer's key lines, through which the keyword and
+  // learning stages search Words.Dat and the learning stage changes it. Null:
+  // they read every line.
+  KeyIndex* keyIndex = nullptr;
 };
 
 // A stage either ends the pipeline, so that the output step follows at once,

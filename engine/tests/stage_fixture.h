@@ -31,12 +31,13 @@ class StageTest : public BaseFolderTest {
   }
 
   StageContext context() {
-    return {values, state, folder(), phraseBuffer, memoryBuffer, random, report};
+    return {values, state, folder(), phraseBuffer, memoryBuffer, random, report, &keyIndex};
   }
 
   SayValues values;
   ConversationState state;
   LineList phraseBuffer;
+  KeyIndex keyIndex{phraseBuffer};
   LineList memoryBuffer;
   ScriptedRandom random;
   SayReport report;

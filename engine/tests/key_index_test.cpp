@@ -21,7 +21,7 @@ namespace {
 using testing::cp;
 using testing::cpLines;
 
-// Every texts over `alphabet` of `maxLength` characters or fewer.
+// All texts over `alphabet` of `maxLength` characters or fewer.
 std::vector<std::string> allTexts(const std::string& alphabet, std::size_t maxLength) {
   std::vector<std::string> texts{""};
   for (std::size_t i = 0; i < texts.size(); ++i)
@@ -185,13 +185,37 @@ class RandomWords {
   std::vector<std::string> keys_;
 };
 
+// How often the random inputs tell a correct keyword search from two wrong
+// ones: one that takes a key found whenever it is a substring of the input
+// (no restart rule), and one that takes the last line found, not the first.
+struct Telling {
+  std::size_t restartRule = 0;
+  std::size_t firstLine = 0;
+
+  void count(const LineList& words, std::string_view phraseKey, std::optional<std::size_t> line) {
+    std::optional<std::size_t> substring;
+    std::optional<std::size_t> last;
+    for (std::size_t i = 1; i < words.count(); ++i) {
+      const std::string_view text = words.line(i);
+      if (!hasReplies(text)) continue;
+      const std::string_view key = text.substr(0, findKeyDelimiter(text));
+      if (!substring && phraseKey.find(key) != std::string_view::npos) substring = i;
+      if (keywordFound(key, phraseKey)) last = i;
+    }
+    restartRule += substring != line;
+    firstLine += last != line;
+  }
+};
+
 // Asks the index and the line-by-line searches the same questions; returns
 // how many differ, printing the first few.
-int differences(KeyIndex& index, RandomWords& random, std::size_t inputs, const char* where) {
+int differences(KeyIndex& index, RandomWords& random, std::size_t inputs, const char* where,
+                Telling* telling = nullptr) {
   int differ = 0;
   for (std::size_t k = 0; k < inputs; ++k) {
     const std::string phraseKey = random.input(k % 8 == 7 ? 90 : 14);
     const std::optional<std::size_t> expected = firstKeywordLine(index.lines(), phraseKey);
+    if (telling != nullptr) telling->count(index.lines(), phraseKey, expected);
     const std::optional<std::size_t> got = index.keywordLine(phraseKey);
     if (got != expected && ++differ <= 3)
       ADD_FAILURE() << where << ": keyword line for \"" << phraseKey
@@ -212,18 +236,22 @@ TEST(KeyIndexDifferentialTest, RandomBasesAndInputs) {
   RandomWords random(20240610);
   std::size_t asked = 0;
   std::size_t scanned = 0;
+  Telling telling;
   for (int round = 0; round < 300; ++round) {
     random.reshape();
     const std::size_t count = round % 3 == 0 ? random.below(30) : 100 + random.below(400);
     LineList lines(random.base(count));
     KeyIndex index(lines);
-    ASSERT_EQ(differences(index, random, 60, "base"), 0) << "round " << round;
+    ASSERT_EQ(differences(index, random, 60, "base", &telling), 0) << "round " << round;
     asked += 60;
     scanned += index.scans();
   }
-  // Both ways of answering were taken, often.
+  // Both ways of answering were taken, often, and the inputs tell the restart
+  // rule and the order of the lines apart.
   EXPECT_GT(scanned, asked / 10);
   EXPECT_LT(scanned, asked / 2);
+  EXPECT_GT(telling.restartRule, asked / 50);
+  EXPECT_GT(telling.firstLine, asked / 2);
 }
 
 // The learning stage's changes, made through the index, and changes that it

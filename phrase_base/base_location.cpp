@@ -98,8 +98,11 @@ void makeFolders(Env& env, const std::string& path) {
     prefix = path.substr(0, end);
     start = end + 1;
     if (isFolder(env, prefix)) continue;
-    if (env.mkdir(prefix, kDataFolderMode) != 0 && !(errno == EEXIST && isFolder(env, prefix)))
-      fail();
+    if (env.mkdir(prefix, kDataFolderMode) == 0) continue;
+    if (errno != EEXIST) fail();
+    if (isFolder(env, prefix)) continue;  // made by another program meanwhile
+    errno = ENOTDIR;
+    fail();
   }
 }
 

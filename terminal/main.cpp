@@ -1,24 +1,53 @@
-// sobesednik-term: the reply engine in a terminal or behind pipes, on the
-// Base folder below the current directory. No options.
+// sobesednik-term: the reply engine in a terminal or behind pipes. Reads its
+// command line (options.h), chooses the phrase base by the rule of
+// base_location.h, says where it is when it is not the current folder's,
+// and runs the conversation.
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <string_view>
+#include <vector>
 
 #include "base_folder.h"
+#include "base_location.h"
+#include "console.h"
+#include "options.h"
 #include "session.h"
+#include "starter_base.h"
 
-int main() {
+int main(int argc, char* argv[]) {
   std::signal(SIGPIPE, SIG_IGN);
-  std::error_code error;
-  const std::filesystem::path here = std::filesystem::current_path(error);
-  if (error) {
-    std::fprintf(stderr, "sobesednik-term: %s\n", error.message().c_str());
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const sobesednik::CommandLine command = sobesednik::parseCommandLine(arguments);
+  switch (command.action) {
+    case sobesednik::CommandLine::Action::kHelp:
+      std::fputs(sobesednik::helpText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? sobesednik::kExitHelp : 1;
+    case sobesednik::CommandLine::Action::kVersion:
+      std::fputs(sobesednik::versionText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? sobesednik::kExitHelp : 1;
+    case sobesednik::CommandLine::Action::kError:
+      sobesednik::writeStatus(stderr, command.error);
+      return sobesednik::kExitUsage;
+    case sobesednik::CommandLine::Action::kRun:
+      break;
+  }
+
+  sobesednik::Env& env = sobesednik::defaultEnv();
+  const sobesednik::BaseLocationInputs inputs = sobesednik::processBaseInputs(env);
+  const sobesednik::BaseLocation where =
+      command.options.base
+          ? sobesednik::locateGivenBase(*command.options.base, inputs.currentFolder, env)
+          : sobesednik::locateBase(inputs, env);
+  if (where.error) {
+    sobesednik::writeStatus(stderr, sobesednik::describeBaseLocationError(*where.error) + ".");
     return 1;
   }
-  sobesednik::BaseFolder folder(here.string());
+  if (where.location != inputs.currentFolder)
+    sobesednik::writeStatus(stderr, sobesednik::baseFolderNotice(where));
+
+  sobesednik::BaseFolder folder(where.location, env);
   sobesednik::TerminalSession session(folder, STDIN_FILENO, stdout, stderr,
                                       ::isatty(STDOUT_FILENO) == 1);
   return session.run();

@@ -303,6 +303,18 @@ TEST_P(BaseLocationTest, PerUserBaseThatIsNoFolder) {
   EXPECT_EQ(tree.read("home/.local/share/sobesednik/Base"), "");
 }
 
+TEST_P(BaseLocationTest, FileWhereTheDataFolderShouldBe) {
+  Tree tree(GetParam());
+  writeStarter(tree);
+  tree.folder("home/.local");
+  tree.file("home/.local/share", "");
+  const BaseLocation where = locateBase(inputsOf(tree), tree.env());
+  ASSERT_TRUE(where.error.has_value());
+  EXPECT_EQ(where.error->kind, Kind::kCannotMake);
+  EXPECT_EQ(where.error->errorNumber, ENOTDIR);
+  EXPECT_EQ(tree.read("home/.local/share"), "");
+}
+
 // The first start makes the per-user base: the starter's regular files,
 // hidden ones left out, in folders that only the user may enter; the next
 // start uses it.

@@ -36,8 +36,22 @@ constexpr Option kOptions[] = {
     {"version", "", "output version information and exit", Action::kVersion, nullptr},
 };
 
+// Strings are built by appending: GCC 12 at -O3 warns falsely (-Wrestrict)
+// about a literal added to a temporary string.
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string result;
+  result.reserve(text.size() + 2);
+  result += '\'';
+  result += text;
+  result += '\'';
+  return result;
+}
+
+// "--name".
+std::string dashed(std::string_view name) {
+  std::string result = "--";
+  result += name;
+  return result;
 }
 
 CommandLine error(std::string_view program, const std::string& message) {
@@ -89,15 +103,15 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
     std::vector<std::string_view> candidates;
     const Option* option = findOption(name, candidates);
     if (option == nullptr && candidates.size() > 1) {
-      std::string message =
-          "option " + quoted("--" + std::string(name)) + " is ambiguous; possibilities:";
-      for (std::string_view candidate : candidates)
-        message += " " + quoted("--" + std::string(candidate));
+      std::string message = "option " + quoted(dashed(name)) + " is ambiguous; possibilities:";
+      for (std::string_view candidate : candidates) {
+        message += ' ';
+        message += quoted(dashed(candidate));
+      }
       return error(program, message);
     }
-    if (option == nullptr)
-      return error(program, "unrecognized option " + quoted("--" + std::string(name)));
-    const std::string spelled = "--" + std::string(option->name);
+    if (option == nullptr) return error(program, "unrecognized option " + quoted(dashed(name)));
+    const std::string spelled = dashed(option->name);
 
     if (option->valueName.empty()) {
       if (value) return error(program, "option " + quoted(spelled) + " doesn't allow an argument");
@@ -126,8 +140,11 @@ std::string helpText(std::string_view program) {
       "\n";
 
   auto spelling = [](const Option& option) {
-    std::string spelled = "--" + std::string(option.name);
-    if (!option.valueName.empty()) spelled += "=" + std::string(option.valueName);
+    std::string spelled = dashed(option.name);
+    if (!option.valueName.empty()) {
+      spelled += '=';
+      spelled += option.valueName;
+    }
     return spelled;
   };
   std::size_t width = 0;

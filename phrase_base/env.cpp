@@ -76,6 +76,10 @@ int PosixEnv::mkdir(const std::string& path, mode_t mode) {
   return ::mkdir(path.c_str(), mode);
 }
 
+int PosixEnv::rmdir(const std::string& path) {
+  return ::rmdir(path.c_str());
+}
+
 int PosixEnv::listFolder(const std::string& path, std::vector<std::string>& names) {
   std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
   if (!folder) return -1;

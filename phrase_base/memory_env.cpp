@@ -264,6 +264,14 @@ int MemoryEnv::rename(const std::string& from, const std::string& to) {
   if (!toFolder) return fail(ENOENT);
   if (!privileged() && (!(fromFolder->mode & S_IWUSR) || !(toFolder->mode & S_IWUSR)))
     return fail(EACCES);
+  if (source == target) return 0;
+  if (node->folder && target.starts_with(source + "/")) return fail(EINVAL);
+  // As rename(2): a folder replaces only an empty folder, a file only a file.
+  if (std::shared_ptr<Node> replaced = find(target)) {
+    if (node->folder && !replaced->folder) return fail(ENOTDIR);
+    if (!node->folder && replaced->folder) return fail(EISDIR);
+    if (replaced->folder && hasEntries(target)) return fail(ENOTEMPTY);
+  }
   if (node->folder) {
     // Moves the folder's whole subtree.
     const std::string prefix = source + "/";
@@ -313,6 +321,21 @@ int MemoryEnv::mkdir(const std::string& path, mode_t mode) {
   touch(*node);
   touch(*parent);
   nodes_[key] = node;
+  return 0;
+}
+
+int MemoryEnv::rmdir(const std::string& path) {
+  std::lock_guard guard(mutex_);
+  const std::string key = normalized(path);
+  std::shared_ptr<Node> node = find(key);
+  if (!node) return fail(ENOENT);
+  if (!node->folder) return fail(ENOTDIR);
+  if (key == "/") return fail(EBUSY);
+  if (hasEntries(key)) return fail(ENOTEMPTY);
+  std::shared_ptr<Node> parent = parentOf(key);
+  if (!privileged() && !(parent->mode & S_IWUSR)) return fail(EACCES);
+  nodes_.erase(key);
+  touch(*parent);
   return 0;
 }
 
@@ -387,10 +410,15 @@ void MemoryEnv::removeFolder(const std::string& path) {
   std::lock_guard guard(mutex_);
   const std::string key = normalized(path);
   std::shared_ptr<Node> node = find(key);
-  if (!node || !node->folder) return;
-  for (const auto& [entry, _] : nodes_)
-    if (entry.starts_with(key + "/")) return;
+  if (!node || !node->folder || hasEntries(key)) return;
   nodes_.erase(key);
+}
+
+bool MemoryEnv::hasEntries(const std::string& folder) const {
+  if (folder == "/") return nodes_.size() > 1;
+  const std::string prefix = folder + "/";
+  auto it = nodes_.lower_bound(prefix);
+  return it != nodes_.end() && it->first.starts_with(prefix);
 }
 
 std::size_t MemoryEnv::openDescriptors() const {

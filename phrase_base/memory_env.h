@@ -36,6 +36,7 @@ class MemoryEnv : public Env {
   int rename(const std::string& from, const std::string& to) override;
   int unlink(const std::string& path) override;
   int mkdir(const std::string& path, mode_t mode) override;
+  int rmdir(const std::string& path) override;
   int listFolder(const std::string& path, std::vector<std::string>& names) override;
   int realPath(const std::string& path, std::string& resolved) override;
   pid_t processId() override { return 4242; }
@@ -67,6 +68,8 @@ class MemoryEnv : public Env {
   struct Open;
   std::shared_ptr<Node> find(const std::string& path) const;
   std::shared_ptr<Node> parentOf(const std::string& path) const;
+  // Whether the folder `folder` (a normalized path) holds any entry.
+  bool hasEntries(const std::string& folder) const;
   void touch(Node& node);
   void fill(const Node& node, struct stat* st) const;
 

@@ -155,8 +155,10 @@ TEST(BaseFolderFault, ReadOnlyFolderSavesWritableFilesInPlace) {
   }
 }
 
-// Startup without a usable Base folder: the load fails, as it does without
-// Words.Dat, and nothing is made.
+// Startup without a usable Base folder in the location named on the command
+// line: the load fails, as it does without Words.Dat, and nothing is made.
+// (Without --base, a folder without Base would send the program to the
+// per-user base.)
 TEST(BaseFolderFault, StartupWithoutAUsableBaseFolder) {
   struct Case {
     const char* name;
@@ -186,7 +188,7 @@ TEST(BaseFolderFault, StartupWithoutAUsableBaseFolder) {
       return names;
     };
     const std::vector<std::string> before = everything();
-    ChildProcess term(SOBESEDNIK_TERM, base.location());
+    ChildProcess term(SOBESEDNIK_TERM, base.location(), {}, {"--base", base.location()});
     // The program may end before it reads the line; then the write fails.
     (void)term.write("привет\n");
     const ChildProcess::Result result = term.finish();

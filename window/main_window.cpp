@@ -145,6 +145,10 @@ bool TForm1::errorBoxOpen() const {
   return m_errorBox->isOpen();
 }
 
+void TForm1::showBaseFolder(const QString& notice) {
+  StatusBar1->setToolTip(notice);
+}
+
 void TForm1::createMenu() {
   QMenuBar* MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));

@@ -67,6 +67,11 @@ class TForm1 : public QMainWindow {
   // command do nothing.
   bool errorBoxOpen() const;
 
+  // Says where the phrase base is, for a base outside the current folder:
+  // `notice` (as baseFolderNotice gives it) becomes the status bar's tooltip,
+  // shown over either panel.
+  void showBaseFolder(const QString& notice);
+
   // Window creation: loads "Base\Words.dat" into the phrase buffer.
   void FormCreate();
   // "Новый диалог": empties the transcript, then the input line; the

@@ -1,5 +1,8 @@
 // Runs sobesednik-term as a process in a temporary folder with a Base folder
-// made here, and checks its standard output, standard error and exit status.
+// made here, and checks its standard output, standard error and exit status;
+// then its command line, and where it finds its phrase base without a Base
+// in the folder it starts in.
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "base_file.h"
 #include "child_process.h"
 #include "cp1251.h"
+#include "options.h"
 
 namespace {
 
@@ -202,6 +206,226 @@ TEST_F(TermTest, RefusesWhatWindows1251CannotHold) {
     EXPECT_EQ(result.status, 0) << c.name;
     EXPECT_EQ(readBase("W2.Dat"), (std::vector<std::string>{"Как дела?"})) << c.name;
   }
+}
+
+// The command line, and the phrase base chosen without a Base in the folder
+// the program starts in. Each run gets XDG_DATA_HOME and HOME of its own, in
+// a temporary folder, and starts in its empty folder "work".
+class TermPlaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "term-place-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    std::filesystem::create_directory(root_ / "work");
+    std::filesystem::create_directory(root_ / "home");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  // Runs the program in `folder` (relative to the root) with `arguments`;
+  // `xdgDataHome` empty leaves XDG_DATA_HOME unset.
+  ChildProcess::Result run(const std::vector<std::string>& arguments, const std::string& input = "",
+                           const std::string& xdgDataHome = "data",
+                           const std::string& folder = "work") {
+    const std::string xdg = xdgDataHome.empty() ? "" : (root_ / xdgDataHome).string();
+    const std::string home = (root_ / "home").string();
+    ChildProcess process(
+        SOBESEDNIK_TERM, root_ / folder,
+        [&] {
+          if (xdg.empty())
+            return ::unsetenv("XDG_DATA_HOME") == 0 && ::setenv("HOME", home.c_str(), 1) == 0;
+          return ::setenv("XDG_DATA_HOME", xdg.c_str(), 1) == 0 &&
+                 ::setenv("HOME", home.c_str(), 1) == 0;
+        },
+        arguments);
+    (void)process.write(input);
+    return process.finish();
+  }
+
+  // The names below `relative`, sorted, each with its path from there.
+  std::vector<std::string> everything(const std::string& relative) const {
+    std::vector<std::string> names;
+    const std::filesystem::path top = root_ / relative;
+    if (!std::filesystem::exists(top)) return names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(top))
+      names.push_back(std::filesystem::relative(entry.path(), top).string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  // A Base folder at `relative` with one line in every file, answering
+  // every statement with `answer`.
+  void writeBase(const std::string& relative, const std::string& answer) {
+    const std::filesystem::path base = root_ / relative;
+    std::filesystem::create_directories(base);
+    auto write = [&](const char* file, const std::vector<std::string>& lines) {
+      std::ofstream out(base / file, std::ios::binary);
+      for (const std::string& line : lines) out << *sobesednik::utf8ToCp1251(line) << "\r\n";
+    };
+    write("Words.Dat", {"Фразы"});
+    write("W1.Dat", {answer});
+    write("W2.Dat", {answer});
+    write("Povtor.Dat", {"Ты повторяешься."});
+    write("X.Dat", {"Не груби."});
+    write("Pause.Dat", {"Скучно."});
+  }
+
+  std::string at(const std::string& relative) const { return (root_ / relative).string(); }
+
+  const std::string kStatus = "Загрузка окончена\nЗагружено фраз выученных программой: ";
+  std::filesystem::path root_;
+};
+
+TEST_F(TermPlaceTest, HelpAndVersionGoToStandardOutput) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  } cases[] = {
+      {{"--help"}, sobesednik::helpText()},
+      {{"--he", "--bogus"}, sobesednik::helpText()},
+      {{"--version"}, sobesednik::versionText()},
+  };
+  for (const Case& c : cases) {
+    const auto result = run(c.arguments, "привет\n");
+    EXPECT_EQ(result.out, c.out) << c.arguments[0];
+    EXPECT_EQ(result.err, "") << c.arguments[0];
+    EXPECT_EQ(result.status, 0) << c.arguments[0];
+    EXPECT_EQ(everything(""), (std::vector<std::string>{"home", "work"}))
+        << c.arguments[0] << ": no base is made";
+  }
+}
+
+TEST_F(TermPlaceTest, WrongCommandLineIsOneLineAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"--bogus"}, "unrecognized option '--bogus'"},
+      {{"--base"}, "option '--base' requires an argument"},
+      {{"Base"}, "unexpected argument 'Base'"},
+  };
+  for (const Case& c : cases) {
+    const auto result = run(c.arguments, "привет\n");
+    EXPECT_EQ(result.out, "") << c.arguments[0];
+    EXPECT_EQ(result.err, "sobesednik-term: " + c.error +
+                              "; try 'sobesednik-term --help' for more information\n")
+        << c.arguments[0];
+    EXPECT_EQ(result.status, 2) << c.arguments[0];
+    EXPECT_EQ(everything(""), (std::vector<std::string>{"home", "work"})) << c.arguments[0];
+  }
+}
+
+// --base names a folder that holds Base or the Base folder itself; it wins
+// over a Base in the current folder; the folder is named on standard error
+// when it is not the current folder's.
+TEST_F(TermPlaceTest, BaseGivenOnTheCommandLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string out;
+    std::string notice;  // "" for none
+  } cases[] = {
+      {"the folder that holds Base",
+       {"--base", at("other")},
+       "Привет.\nЧужая база.\n",
+       "База фраз: " + at("other/Base") + "\n"},
+      {"the Base folder itself",
+       {"--base=" + at("other/Base")},
+       "Привет.\nЧужая база.\n",
+       "База фраз: " + at("other/Base") + "\n"},
+      {"relative",
+       {"--base", "../other"},
+       "Привет.\nЧужая база.\n",
+       "База фраз: " + at("other/Base") + "\n"},
+      {"the current folder", {"--base", "."}, "Привет.\nСвоя база.\n", ""},
+  };
+  for (const Case& c : cases) {
+    writeBase("work/Base", "Своя база.");
+    writeBase("other/Base", "Чужая база.");
+    const auto result = run(c.arguments, "привет\n");
+    EXPECT_EQ(result.out, c.out) << c.name;
+    EXPECT_EQ(result.err, c.notice + kStatus + "0\n") << c.name;
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(root_ / "data")) << c.name << ": no per-user base";
+  }
+}
+
+// A folder without Base given on the command line fails as the current
+// folder without Base always did, and nothing is made.
+TEST_F(TermPlaceTest, GivenFolderWithoutBaseFailsAtTheStartupLoad) {
+  const auto result = run({"--base", at("home")}, "привет\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "База фраз: " + at("home/Base") + "\nCannot open file Base\\Words.Dat.\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(everything(""), (std::vector<std::string>{"home", "work"}));
+}
+
+// Started in a folder without Base, the program makes the per-user base from
+// the checkout's starter base (it runs from the build tree), says so once,
+// learns there, and finds it again at the next start; the folder it started
+// in stays empty.
+TEST_F(TermPlaceTest, PerUserBaseIsMadeFromTheStarterBaseAndKept) {
+#ifndef SOBESEDNIK_STARTER_BASE_FROM_CHECKOUT
+  GTEST_SKIP() << "built without the checkout's starter base";
+#endif
+  struct Case {
+    const char* name;
+    std::string xdgDataHome;
+    std::string base;
+  } cases[] = {
+      {"XDG_DATA_HOME set", "data", "data/sobesednik/Base"},
+      {"XDG_DATA_HOME unset", "", "home/.local/share/sobesednik/Base"},
+  };
+  const std::filesystem::path starter = SOBESEDNIK_DATA_DIR "/Base";
+  for (const Case& c : cases) {
+    const auto first = run({}, "привет\nзюзюкалка\n", c.xdgDataHome);
+    EXPECT_EQ(first.status, 0) << c.name;
+    EXPECT_TRUE(first.err.starts_with("База фраз: " + at(c.base) + " (создана из " +
+                                      starter.string() + ")\n" + kStatus))
+        << c.name << ": " << first.err;
+    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 4) << c.name << first.out;
+    EXPECT_EQ(everything("work"), std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(everything(c.base), (std::vector<std::string>{"Pause.Dat", "Povtor.Dat", "W1.Dat",
+                                                            "W2.Dat", "Words.Dat", "X.Dat"}))
+        << c.name;
+    for (const char* file : {"Pause.Dat", "Povtor.Dat", "X.Dat"})
+      EXPECT_EQ(bytesOf(root_ / c.base / file), bytesOf(starter / file)) << c.name << file;
+    // «зюзюкалка» was learned: Words.Dat is saved, as RTF.
+    EXPECT_TRUE(bytesOf(root_ / c.base / "Words.Dat").starts_with("{\\rtf1")) << c.name;
+
+    const auto second = run({}, "", c.xdgDataHome);
+    EXPECT_EQ(second.err.substr(0, second.err.find('\n') + 1), "База фраз: " + at(c.base) + "\n")
+        << c.name;
+    EXPECT_EQ(second.status, 0) << c.name;
+  }
+}
+
+// A Base in the current folder is used whatever it holds, and no per-user
+// base is made.
+TEST_F(TermPlaceTest, BaseInTheCurrentFolderIsUsedWhateverItHolds) {
+  std::filesystem::create_directory(root_ / "work" / "base");
+  const auto result = run({}, "привет\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "data"));
+}
+
+TEST_F(TermPlaceTest, PerUserBaseThatCannotBeMade) {
+  std::ofstream(root_ / "data") << "a file where the data folder should be";
+  const auto result = run({}, "привет\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "Не удалось создать базу фраз " + at("data/sobesednik/Base") + ": Not a directory.\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(everything("work"), std::vector<std::string>{});
 }
 
 }  // namespace

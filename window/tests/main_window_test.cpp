@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 #include <optional>
@@ -73,6 +74,7 @@ class MainWindowTest : public QObject {
   void cleanup();
 
   void windowIsBuiltAsDesigned();
+  void statusBarToolTipNamesTheBaseFolder();
   void sayingByDelOrButtonGivesTheSameResult_data();
   void sayingByDelOrButtonGivesTheSameResult();
   void gatingFollowsTheInputLine_data();
@@ -157,6 +159,30 @@ bool MainWindowTest::openForm(bool load) {
   // The startup as it runs: FormCreate after the first paint, then Timer3.
   if (!QTest::qWaitFor([this] { return panel(0) == kLoaded; })) return false;
   return openBoxes().isEmpty() && QTest::qWaitForWindowActive(m_form.get());
+}
+
+// The status bar names the phrase base's folder as its tooltip, over both
+// panels; without a notice it has none.
+void MainWindowTest::statusBarToolTipNamesTheBaseFolder() {
+  QVERIFY(openForm());
+  auto* StatusBar1 = child<QStatusBar>("StatusBar1");
+  auto hover = [&](const char* panel) {
+    QToolTip::hideText();
+    QLabel* label = child<QLabel>(panel);
+    QHelpEvent event(QEvent::ToolTip, label->rect().center(),
+                     label->mapToGlobal(label->rect().center()));
+    QApplication::sendEvent(label, &event);
+    return QToolTip::text();
+  };
+  QCOMPARE(StatusBar1->toolTip(), QString());
+  QCOMPARE(hover("Panel1"), QString());
+
+  const QString notice = QStringLiteral("База фраз: /home/u/.local/share/sobesednik/Base");
+  m_form->showBaseFolder(notice);
+  QCOMPARE(StatusBar1->toolTip(), notice);
+  QCOMPARE(hover("Panel0"), notice);
+  QCOMPARE(hover("Panel1"), notice);
+  QToolTip::hideText();
 }
 
 void MainWindowTest::windowIsBuiltAsDesigned() {

@@ -21,6 +21,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include "application_icon.h"
 #include "cp1251_text.h"
 #include "delete_shortcut_filter.h"
 #include "error_box.h"
@@ -56,6 +57,7 @@ class WindowPartsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void applicationIconHasEverySize();
   void everyByteSurvivesTheRoundTrip();
   void validatorAcceptsOnlyWindows1251_data();
   void validatorAcceptsOnlyWindows1251();
@@ -83,6 +85,20 @@ class WindowPartsTest : public QObject {
   void workRunsOnceAfterTheFirstPaint();
   void missingTranslationChangesNothing();
 };
+
+// The icon compiled into the program holds every size of desktop/icons, each
+// drawn, not empty.
+void WindowPartsTest::applicationIconHasEverySize() {
+  const QIcon icon = applicationIcon();
+  QVERIFY(!icon.isNull());
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+    const QImage image = icon.pixmap(QSize(size, size)).toImage();
+    QCOMPARE(image.size(), QSize(size, size));
+    QVERIFY2(image.pixelColor(size / 2, size / 2).alpha() > 0, qPrintable(QString::number(size)));
+  }
+  QCOMPARE(QString::fromLatin1(kApplicationId), QStringLiteral("io.github.sobesednik.sobesednik"));
+}
 
 void WindowPartsTest::everyByteSurvivesTheRoundTrip() {
   for (int b = 0; b < 256; ++b) {

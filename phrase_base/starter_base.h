@@ -1,0 +1,48 @@
+// Where a program finds the starter base, the Base folder that a new
+// per-user base is copied from, and the inputs of the location rule
+// (base_location.h) for the running process.
+//
+// An installed program finds the starter base beside its own executable:
+// <bin>/../share/sobesednik/Base, so /usr/bin/sobesednik finds
+// /usr/share/sobesednik/Base, and a package unpacked anywhere finds its own.
+// A program run from the build tree it was built in (when the build keeps
+// the checkout's paths, SOBESEDNIK_STARTER_BASE_FROM_CHECKOUT) finds the
+// checkout's data/Base instead.
+#pragma once
+
+#include <string>
+
+#include "base_location.h"
+#include "env.h"
+
+namespace sobesednik {
+
+struct StarterBasePlaces {
+  // The build tree, and the checkout's data/Base for programs inside it;
+  // both empty for a build without the checkout's paths.
+  std::string buildTree;
+  std::string checkoutBase;
+  // The starter base relative to the folder of the executable.
+  std::string besideExecutable;
+  // The installed starter base, for when the executable's path is unknown.
+  std::string installed;
+};
+
+// The starter base of the executable at `executable` (absolute, every
+// symbolic link followed; empty when unknown). `places.buildTree` must be
+// absolute with its links followed, too.
+// Example: starterBaseFor("/opt/x/usr/bin/sobesednik-term",
+//   {"", "", "../share/sobesednik/Base", "/usr/share/sobesednik/Base"})
+//   == "/opt/x/usr/share/sobesednik/Base".
+std::string starterBaseFor(const std::string& executable, const StarterBasePlaces& places);
+
+// The places compiled into this build.
+StarterBasePlaces builtInStarterBasePlaces();
+
+// The inputs of the location rule for this process: its current folder,
+// XDG_DATA_HOME, HOME (the user's home folder from the password database
+// when HOME is unset) and the starter base of its executable
+// (/proc/self/exe), through `env` where files are concerned.
+BaseLocationInputs processBaseInputs(Env& env);
+
+}  // namespace sobesednik

@@ -1,0 +1,640 @@
+#include "base_location.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "env.h"
+#include "memory_env.h"
+
+namespace sobesednik {
+namespace {
+
+using Where = BaseLocation::Where;
+using Kind = BaseLocationError::Kind;
+
+// A file tree in memory or in a new temporary folder on disk, read and
+// written through the Env seam itself, so every case runs on both.
+class Tree {
+ public:
+  explicit Tree(bool onDisk) : onDisk_(onDisk) {
+    if (onDisk) {
+      std::string pattern =
+          (std::filesystem::temp_directory_path() / "base-location-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+      root_ = pattern;
+    } else {
+      memory_ = std::make_unique<MemoryEnv>();
+      root_ = "/tree";
+      memory_->makeFolders(root_);
+    }
+  }
+  ~Tree() {
+    if (!onDisk_) return;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(root_, ec))
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(root_, ec);
+  }
+  Tree(const Tree&) = delete;
+  Tree& operator=(const Tree&) = delete;
+
+  Env& env() { return onDisk_ ? defaultEnv() : *memory_; }
+  const char* name() const { return onDisk_ ? "disk" : "memory"; }
+  bool onDisk() const { return onDisk_; }
+
+  std::string at(const std::string& relative) const {
+    return relative.empty() ? root_ : root_ + "/" + relative;
+  }
+  void folder(const std::string& relative) {
+    std::string path = root_;
+    std::size_t start = 0;
+    while (start < relative.size()) {
+      std::size_t end = relative.find('/', start);
+      if (end == std::string::npos) end = relative.size();
+      path += "/" + relative.substr(start, end - start);
+      start = end + 1;
+      if (env().mkdir(path, 0755) != 0) {
+        ASSERT_EQ(errno, EEXIST) << path;
+      }
+    }
+  }
+  void file(const std::string& relative, const std::string& bytes) {
+    const int fd = env().open(at(relative), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << at(relative);
+    ASSERT_EQ(env().write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    env().close(fd);
+  }
+  std::string read(const std::string& relative) {
+    const int fd = env().open(at(relative), O_RDONLY, 0);
+    if (fd < 0) return "<missing>";
+    std::string bytes;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = env().read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, got);
+    env().close(fd);
+    return bytes;
+  }
+  bool exists(const std::string& relative) {
+    struct stat st {};
+    return env().lstat(at(relative), &st) == 0;
+  }
+  mode_t mode(const std::string& relative) {
+    struct stat st {};
+    return env().stat(at(relative), &st) == 0 ? st.st_mode & 07777 : 0;
+  }
+  // Names in the folder `relative`, sorted.
+  std::vector<std::string> entries(const std::string& relative) {
+    std::vector<std::string> names;
+    env().listFolder(at(relative), names);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  bool onDisk_;
+  std::unique_ptr<MemoryEnv> memory_;
+  std::string root_;
+};
+
+const std::vector<std::string> kStarterFiles = {"Pause.Dat", "Povtor.Dat", "W1.Dat",
+                                                "W2.Dat",    "Words.Dat",  "X.Dat"};
+
+// A starter base of six files, each large enough to be copied in several
+// reads and writes, a hidden file and a folder that a copy leaves out.
+void writeStarter(Tree& tree, const std::string& relative = "share/Base") {
+  tree.folder(relative);
+  for (const std::string& name : kStarterFiles)
+    tree.file(relative + "/" + name, name + ":" + std::string(100'000, name[0]) + "\r\n");
+  tree.file(relative + "/.gitattributes", "*.Dat -text\n");
+  tree.folder(relative + "/Sub");
+}
+
+BaseLocationInputs inputsOf(Tree& tree) {
+  return {tree.at("work"), "", tree.at("home"), tree.at("share/Base")};
+}
+
+// Expects the per-user base below `home` to hold exactly the starter's files.
+void expectCopyOfStarter(Tree& tree, const std::string& base, const std::string& what) {
+  EXPECT_EQ(tree.entries(base), kStarterFiles) << what;
+  for (const std::string& name : kStarterFiles)
+    EXPECT_EQ(tree.read(base + "/" + name), tree.read("share/Base/" + name))
+        << what << ": " << name;
+}
+
+// Names in `folder` that a copy in the making leaves.
+std::vector<std::string> copiesIn(Tree& tree, const std::string& folder) {
+  std::vector<std::string> copies;
+  for (const std::string& name : tree.entries(folder))
+    if (name.starts_with(".Base.")) copies.push_back(name);
+  return copies;
+}
+
+class BaseLocationTest : public ::testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(MemoryAndDisk, BaseLocationTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Disk" : "Memory";
+                         });
+
+// Step 1: a folder named Base in any letter case, whatever it holds; anything
+// else sends the program to the per-user base.
+TEST_P(BaseLocationTest, CurrentFolderWithBase) {
+  struct Case {
+    const char* name;
+    std::function<void(Tree&)> make;
+    Where where;
+    std::string base;  // relative to the tree
+  } cases[] = {
+      {"Base", [](Tree& t) { t.folder("work/Base"); }, Where::kCurrentFolder, "work/Base"},
+      {"base", [](Tree& t) { t.folder("work/base"); }, Where::kCurrentFolder, "work/base"},
+      {"BASE", [](Tree& t) { t.folder("work/BASE"); }, Where::kCurrentFolder, "work/BASE"},
+      {"bAsE holding a file",
+       [](Tree& t) {
+         t.folder("work/bAsE");
+         t.file("work/bAsE/Words.Dat", "x");
+       },
+       Where::kCurrentFolder, "work/bAsE"},
+      {"no Base", [](Tree& t) { t.folder("work"); }, Where::kPerUser,
+       "home/.local/share/sobesednik/Base"},
+      {"Base is a file", [](Tree& t) { t.file("work/Base", "Words.Dat"); }, Where::kPerUser,
+       "home/.local/share/sobesednik/Base"},
+      {"a folder Bases", [](Tree& t) { t.folder("work/Bases"); }, Where::kPerUser,
+       "home/.local/share/sobesednik/Base"},
+      {"Base below another folder", [](Tree& t) { t.folder("work/data/Base"); }, Where::kPerUser,
+       "home/.local/share/sobesednik/Base"},
+  };
+  for (const Case& c : cases) {
+    Tree tree(GetParam());
+    writeStarter(tree);
+    tree.folder("work");
+    tree.folder("home");
+    c.make(tree);
+    const BaseLocation where = locateBase(inputsOf(tree), tree.env());
+    const std::string what = std::string(tree.name()) + ": " + c.name;
+    EXPECT_EQ(where.where, c.where) << what;
+    EXPECT_EQ(where.base, tree.at(c.base)) << what;
+    EXPECT_FALSE(where.error.has_value()) << what;
+    if (c.where == Where::kCurrentFolder) {
+      EXPECT_EQ(where.location, tree.at("work")) << what;
+      EXPECT_FALSE(where.made) << what;
+      EXPECT_EQ(tree.entries("home"), std::vector<std::string>{}) << what << ": nothing is made";
+    } else {
+      EXPECT_TRUE(where.made) << what;
+      expectCopyOfStarter(tree, c.base, what);
+    }
+  }
+}
+
+TEST(BaseLocation, CurrentFolderWithALinkNamedBase) {
+  Tree tree(true);
+  tree.folder("work");
+  tree.folder("elsewhere/Base");
+  ASSERT_EQ(::symlink(tree.at("elsewhere/Base").c_str(), tree.at("work/Base").c_str()), 0);
+  const BaseLocation where = locateBase(inputsOf(tree), tree.env());
+  EXPECT_EQ(where.where, Where::kCurrentFolder);
+  EXPECT_EQ(where.location, tree.at("work"));
+}
+
+TEST(BaseLocation, UnknownCurrentFolderGoesToThePerUserBase) {
+  Tree tree(false);
+  writeStarter(tree);
+  for (const std::string current : {"", "work"}) {
+    tree.folder("work/Base");
+    BaseLocationInputs inputs = inputsOf(tree);
+    inputs.currentFolder = current;
+    const BaseLocation where = locateBase(inputs, tree.env());
+    EXPECT_EQ(where.where, Where::kPerUser) << "«" << current << "»";
+  }
+}
+
+// Step 2: where the per-user base is, from XDG_DATA_HOME and HOME.
+TEST_P(BaseLocationTest, PerUserFolderFromTheEnvironment) {
+  struct Case {
+    const char* name;
+    std::string xdgDataHome;  // "@" stands for the tree's root
+    std::string home;
+    std::string location;  // relative to the tree; "" for the error
+  } cases[] = {
+      {"XDG_DATA_HOME set", "@/data", "@/home", "data/sobesednik"},
+      {"XDG_DATA_HOME with a final slash", "@/data/", "@/home", "data/sobesednik"},
+      {"XDG_DATA_HOME with dots", "@/home/../data/.", "@/home", "data/sobesednik"},
+      {"XDG_DATA_HOME unset", "", "@/home", "home/.local/share/sobesednik"},
+      {"XDG_DATA_HOME relative", "data", "@/home", "home/.local/share/sobesednik"},
+      {"HOME with a final slash", "", "@/home/", "home/.local/share/sobesednik"},
+      {"XDG_DATA_HOME set, HOME unset", "@/data", "", "data/sobesednik"},
+      {"both unset", "", "", ""},
+      {"HOME relative", "", "home", ""},
+  };
+  for (const Case& c : cases) {
+    Tree tree(GetParam());
+    writeStarter(tree);
+    tree.folder("work");
+    auto expand = [&](std::string value) {
+      if (value.starts_with('@')) value = tree.at("") + value.substr(1);
+      return value;
+    };
+    BaseLocationInputs inputs = inputsOf(tree);
+    inputs.xdgDataHome = expand(c.xdgDataHome);
+    inputs.home = expand(c.home);
+    const BaseLocation where = locateBase(inputs, tree.env());
+    const std::string what = std::string(tree.name()) + ": " + c.name;
+    EXPECT_EQ(where.where, Where::kPerUser) << what;
+    if (c.location.empty()) {
+      ASSERT_TRUE(where.error.has_value()) << what;
+      EXPECT_EQ(where.error->kind, Kind::kNoDataFolder) << what;
+      EXPECT_EQ(where.location, tree.at("work")) << what << ": the loads fail there";
+      EXPECT_FALSE(where.made) << what;
+      continue;
+    }
+    EXPECT_FALSE(where.error.has_value()) << what;
+    EXPECT_EQ(where.location, tree.at(c.location)) << what;
+    EXPECT_EQ(where.base, tree.at(c.location) + "/Base") << what;
+    EXPECT_TRUE(where.made) << what;
+    expectCopyOfStarter(tree, c.location + "/Base", what);
+  }
+}
+
+// An existing per-user base is used as it stands: nothing is added to it,
+// whatever it lacks.
+TEST_P(BaseLocationTest, ExistingPerUserBaseIsUsedAsItIs) {
+  for (const std::string spelling : {"Base", "base"}) {
+    Tree tree(GetParam());
+    writeStarter(tree);
+    tree.folder("work");
+    const std::string base = "home/.local/share/sobesednik/" + spelling;
+    tree.folder(base);
+    tree.file(base + "/W1.Dat", "learned\r\n");
+    const BaseLocation where = locateBase(inputsOf(tree), tree.env());
+    const std::string what = std::string(tree.name()) + ": " + spelling;
+    EXPECT_EQ(where.where, Where::kPerUser) << what;
+    EXPECT_EQ(where.base, tree.at(base)) << what;
+    EXPECT_FALSE(where.made) << what;
+    EXPECT_FALSE(where.error.has_value()) << what;
+    EXPECT_EQ(tree.entries(base), std::vector<std::string>{"W1.Dat"}) << what;
+    EXPECT_EQ(tree.read(base + "/W1.Dat"), "learned\r\n") << what;
+  }
+}
+
+TEST_P(BaseLocationTest, PerUserBaseThatIsNoFolder) {
+  Tree tree(GetParam());
+  writeStarter(tree);
+  tree.folder("home/.local/share/sobesednik");
+  tree.file("home/.local/share/sobesednik/Base", "");
+  const BaseLocation where = locateBase(inputsOf(tree), tree.env());
+  ASSERT_TRUE(where.error.has_value());
+  EXPECT_EQ(where.error->kind, Kind::kNotAFolder);
+  EXPECT_EQ(where.error->path, tree.at("home/.local/share/sobesednik/Base"));
+  EXPECT_EQ(tree.read("home/.local/share/sobesednik/Base"), "");
+}
+
+TEST_P(BaseLocationTest, FileWhereTheDataFolderShouldBe) {
+  Tree tree(GetParam());
+  writeStarter(tree);
+  tree.folder("home/.local");
+  tree.file("home/.local/share", "");
+  const BaseLocation where = locateBase(inputsOf(tree), tree.env());
+  ASSERT_TRUE(where.error.has_value());
+  EXPECT_EQ(where.error->kind, Kind::kCannotMake);
+  EXPECT_EQ(where.error->errorNumber, ENOTDIR);
+  EXPECT_EQ(tree.read("home/.local/share"), "");
+}
+
+// The first start makes the per-user base: the starter's regular files,
+// hidden ones left out, in folders that only the user may enter; the next
+// start uses it.
+TEST_P(BaseLocationTest, MakesThePerUserBaseFromTheStarterBase) {
+  Tree tree(GetParam());
+  writeStarter(tree);
+  tree.folder("work");
+  tree.folder("home");
+  const BaseLocation first = locateBase(inputsOf(tree), tree.env());
+  ASSERT_FALSE(first.error.has_value());
+  EXPECT_TRUE(first.made);
+  EXPECT_EQ(first.starterBase, tree.at("share/Base"));
+  EXPECT_EQ(first.location, tree.at("home/.local/share/sobesednik"));
+  expectCopyOfStarter(tree, "home/.local/share/sobesednik/Base", tree.name());
+  EXPECT_EQ(tree.entries("home/.local/share/sobesednik"), std::vector<std::string>{"Base"});
+  EXPECT_EQ(tree.mode("home/.local"), 0700u);
+  EXPECT_EQ(tree.mode("home/.local/share/sobesednik"), 0700u);
+  EXPECT_EQ(tree.entries("work"), std::vector<std::string>{}) << "the current folder stays empty";
+
+  tree.file("home/.local/share/sobesednik/Base/W1.Dat", "learned\r\n");
+  const BaseLocation second = locateBase(inputsOf(tree), tree.env());
+  EXPECT_FALSE(second.made);
+  EXPECT_EQ(second.base, first.base);
+  EXPECT_EQ(tree.read("home/.local/share/sobesednik/Base/W1.Dat"), "learned\r\n");
+}
+
+TEST_P(BaseLocationTest, StarterBaseMissing) {
+  struct Case {
+    const char* name;
+    std::function<void(Tree&)> make;
+  } cases[] = {
+      {"no starter base", [](Tree& t) { t.folder("share"); }},
+      {"the starter base is a file",
+       [](Tree& t) {
+         t.folder("share");
+         t.file("share/Base", "");
+       }},
+  };
+  for (const Case& c : cases) {
+    Tree tree(GetParam());
+    tree.folder("work");
+    tree.folder("home");
+    c.make(tree);
+    const BaseLocation where = locateBase(inputsOf(tree), tree.env());
+    const std::string what = std::string(tree.name()) + ": " + c.name;
+    ASSERT_TRUE(where.error.has_value()) << what;
+    EXPECT_EQ(where.error->kind, Kind::kNoStarterBase) << what;
+    EXPECT_EQ(where.error->path, tree.at("share/Base")) << what;
+    EXPECT_FALSE(where.made) << what;
+    EXPECT_EQ(where.base, tree.at("home/.local/share/sobesednik/Base")) << what;
+    EXPECT_EQ(tree.entries("home"), std::vector<std::string>{}) << what << ": nothing is made";
+    EXPECT_EQ(describeBaseLocationError(*where.error),
+              "Не найдена начальная база фраз " + tree.at("share/Base"))
+        << what;
+  }
+}
+
+// An Env that fails one chosen call, the n-th of its kind, with `error`.
+class FaultEnv : public EnvWrapper {
+ public:
+  enum class Call { kMkdir, kOpenForWriting, kWrite, kFsync, kClose, kRename };
+
+  FaultEnv(Env& target, Call call, int nth, int error)
+      : EnvWrapper(target), call_(call), nth_(nth), error_(error) {}
+
+  int mkdir(const std::string& path, mode_t mode) override {
+    return hit(Call::kMkdir) ? -1 : EnvWrapper::mkdir(path, mode);
+  }
+  int open(const std::string& path, int flags, mode_t mode) override {
+    if ((flags & O_ACCMODE) == O_WRONLY && hit(Call::kOpenForWriting)) return -1;
+    const int fd = EnvWrapper::open(path, flags, mode);
+    if (fd >= 0 && (flags & O_ACCMODE) == O_WRONLY) writing_.push_back(fd);
+    return fd;
+  }
+  ssize_t write(int fd, const void* buffer, std::size_t size) override {
+    return hit(Call::kWrite) ? -1 : EnvWrapper::write(fd, buffer, size);
+  }
+  int fsync(int fd) override {
+    if (isWriting(fd) && hit(Call::kFsync)) return -1;
+    return EnvWrapper::fsync(fd);
+  }
+  int close(int fd) override {
+    const auto it = std::find(writing_.begin(), writing_.end(), fd);
+    const bool writing = it != writing_.end();
+    if (writing) writing_.erase(it);
+    const int rc = EnvWrapper::close(fd);
+    return writing && hit(Call::kClose) ? -1 : rc;
+  }
+  int rename(const std::string& from, const std::string& to) override {
+    return hit(Call::kRename) ? -1 : EnvWrapper::rename(from, to);
+  }
+
+ private:
+  bool hit(Call call) {
+    if (call != call_ || ++count_ != nth_) return false;
+    errno = error_;
+    return true;
+  }
+  bool isWriting(int fd) const {
+    return std::find(writing_.begin(), writing_.end(), fd) != writing_.end();
+  }
+
+  Call call_;
+  int nth_;
+  int error_;
+  int count_ = 0;
+  std::vector<int> writing_;
+};
+
+// A copy that fails anywhere on its way leaves no Base and no copy behind;
+// the next start makes the base whole.
+TEST_P(BaseLocationTest, FailedCopyIsNeverTakenForABase) {
+  using Call = FaultEnv::Call;
+  struct Case {
+    const char* name;
+    Call call;
+    int nth;
+    int error;
+  } cases[] = {
+      {"the data folder cannot be made", Call::kMkdir, 1, EACCES},
+      {"the copy's folder cannot be made", Call::kMkdir, 4, ENOSPC},
+      {"the first file cannot be created", Call::kOpenForWriting, 1, ENOSPC},
+      {"the fourth file cannot be created", Call::kOpenForWriting, 4, EDQUOT},
+      {"the disk fills up in the first file", Call::kWrite, 1, ENOSPC},
+      {"the disk fills up in the third file", Call::kWrite, 6, ENOSPC},
+      {"a file cannot be flushed", Call::kFsync, 2, EIO},
+      {"a file cannot be closed", Call::kClose, 5, EIO},
+      {"the rename fails", Call::kRename, 1, EXDEV},
+  };
+  for (const Case& c : cases) {
+    Tree tree(GetParam());
+    writeStarter(tree);
+    tree.folder("work");
+    tree.folder("home");
+    FaultEnv faulty(tree.env(), c.call, c.nth, c.error);
+    const BaseLocation where = locateBase(inputsOf(tree), faulty);
+    const std::string what = std::string(tree.name()) + ": " + c.name;
+    ASSERT_TRUE(where.error.has_value()) << what;
+    EXPECT_EQ(where.error->kind, Kind::kCannotMake) << what;
+    EXPECT_EQ(where.error->errorNumber, c.error) << what;
+    EXPECT_EQ(where.error->path, tree.at("home/.local/share/sobesednik/Base")) << what;
+    EXPECT_FALSE(where.made) << what;
+    EXPECT_FALSE(tree.exists("home/.local/share/sobesednik/Base")) << what;
+    if (tree.exists("home/.local/share/sobesednik")) {
+      EXPECT_EQ(copiesIn(tree, "home/.local/share/sobesednik"), std::vector<std::string>{}) << what;
+    }
+    EXPECT_EQ(describeBaseLocationError(*where.error),
+              "Не удалось создать базу фраз " + where.error->path + ": " + std::strerror(c.error))
+        << what;
+
+    const BaseLocation again = locateBase(inputsOf(tree), tree.env());
+    EXPECT_TRUE(again.made) << what;
+    expectCopyOfStarter(tree, "home/.local/share/sobesednik/Base", what + ", made again");
+  }
+}
+
+// A program killed while it copies: from the moment of the kill no call of
+// it has any effect, so its half copy stays where it was. The copy lies
+// hidden beside the base, never at its place, and the next start removes it.
+class KilledEnv : public EnvWrapper {
+ public:
+  KilledEnv(Env& target, pid_t pid, int writesBeforeKill)
+      : EnvWrapper(target), pid_(pid), writesLeft_(writesBeforeKill) {}
+
+  pid_t processId() override { return pid_; }
+  ssize_t write(int fd, const void* buffer, std::size_t size) override {
+    if (writesLeft_-- <= 0) return dead();
+    return EnvWrapper::write(fd, buffer, size);
+  }
+  int open(const std::string& path, int flags, mode_t mode) override {
+    if (writesLeft_ < 0) return dead();
+    return EnvWrapper::open(path, flags, mode);
+  }
+  int unlink(const std::string& path) override {
+    return writesLeft_ < 0 ? dead() : EnvWrapper::unlink(path);
+  }
+  int rmdir(const std::string& path) override {
+    return writesLeft_ < 0 ? dead() : EnvWrapper::rmdir(path);
+  }
+  int rename(const std::string& from, const std::string& to) override {
+    return writesLeft_ < 0 ? dead() : EnvWrapper::rename(from, to);
+  }
+
+ private:
+  static int dead() {
+    errno = EIO;
+    return -1;
+  }
+  pid_t pid_;
+  int writesLeft_;
+};
+
+// A process id that belonged to a process that has ended.
+pid_t endedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_P(BaseLocationTest, CopyOfAKilledProgramIsRemovedByTheNextStart) {
+  for (int writes : {0, 1, 5, 11}) {
+    Tree tree(GetParam());
+    writeStarter(tree);
+    tree.folder("work");
+    tree.folder("home");
+    // MemoryEnv counts every process but its own as ended.
+    const pid_t killed = tree.onDisk() ? endedProcess() : 1;
+    const std::string copy = ".Base." + std::to_string(killed) + ".new";
+    const std::string what =
+        std::string(tree.name()) + ", killed after " + std::to_string(writes) + " writes";
+    KilledEnv dying(tree.env(), killed, writes);
+    EXPECT_TRUE(locateBase(inputsOf(tree), dying).error.has_value()) << what;
+    EXPECT_EQ(tree.entries("home/.local/share/sobesednik"), std::vector<std::string>{copy}) << what;
+
+    const BaseLocation next = locateBase(inputsOf(tree), tree.env());
+    EXPECT_TRUE(next.made) << what;
+    EXPECT_EQ(tree.entries("home/.local/share/sobesednik"), std::vector<std::string>{"Base"})
+        << what;
+    expectCopyOfStarter(tree, "home/.local/share/sobesednik/Base", what);
+  }
+}
+
+// The copy of a program that is still copying is left alone.
+class OthersRunEnv : public EnvWrapper {
+ public:
+  using EnvWrapper::EnvWrapper;
+  bool processEnded(pid_t) override { return false; }
+};
+
+TEST_P(BaseLocationTest, CopyOfARunningProgramIsLeftAlone) {
+  Tree tree(GetParam());
+  writeStarter(tree);
+  tree.folder("work");
+  const std::string other = ".Base.999999999.new";
+  tree.folder("home/.local/share/sobesednik/" + other);
+  tree.file("home/.local/share/sobesednik/" + other + "/W1.Dat", "half");
+  OthersRunEnv env(tree.env());
+  const BaseLocation where = locateBase(inputsOf(tree), env);
+  EXPECT_TRUE(where.made);
+  EXPECT_EQ(tree.entries("home/.local/share/sobesednik"),
+            (std::vector<std::string>{other, "Base"}));
+}
+
+// Two programs at their first start at once: the one that renames second
+// finds the base made, uses it and removes its own copy.
+class RivalEnv : public EnvWrapper {
+ public:
+  RivalEnv(Env& target, std::function<void()> rival) : EnvWrapper(target), rival_(rival) {}
+  int rename(const std::string& from, const std::string& to) override {
+    if (rival_) std::exchange(rival_, nullptr)();
+    return EnvWrapper::rename(from, to);
+  }
+
+ private:
+  std::function<void()> rival_;
+};
+
+TEST_P(BaseLocationTest, AnotherProgramMakesTheBaseFirst) {
+  Tree tree(GetParam());
+  writeStarter(tree);
+  tree.folder("work");
+  RivalEnv env(tree.env(), [&] {
+    tree.folder("home/.local/share/sobesednik/Base");
+    tree.file("home/.local/share/sobesednik/Base/Words.Dat", "theirs");
+  });
+  const BaseLocation where = locateBase(inputsOf(tree), env);
+  EXPECT_FALSE(where.error.has_value());
+  EXPECT_FALSE(where.made);
+  EXPECT_EQ(where.base, tree.at("home/.local/share/sobesednik/Base"));
+  EXPECT_EQ(tree.entries("home/.local/share/sobesednik"), std::vector<std::string>{"Base"});
+  EXPECT_EQ(tree.read("home/.local/share/sobesednik/Base/Words.Dat"), "theirs");
+}
+
+// --base DIR: a folder that holds Base, or the Base folder itself.
+TEST_P(BaseLocationTest, GivenFolder) {
+  struct Case {
+    const char* name;
+    std::string given;  // "@" stands for the tree's root
+    std::string location;
+    std::string base;
+  } cases[] = {
+      {"a folder that holds Base", "@/a", "a", "a/Base"},
+      {"a folder that holds base", "@/b", "b", "b/base"},
+      {"the Base folder itself", "@/a/Base", "a", "a/Base"},
+      {"the base folder itself, final slash", "@/b/base/", "b", "b/base"},
+      {"a Base that holds a Base", "@/c/Base", "c/Base", "c/Base/Base"},
+      {"relative to the current folder", "../a", "a", "a/Base"},
+      {"the current folder", ".", "work", "work/Base"},
+      {"a folder without Base", "@/empty", "empty", "empty/Base"},
+      {"a folder that does not exist", "@/nowhere/Base", "nowhere/Base", "nowhere/Base/Base"},
+  };
+  for (const Case& c : cases) {
+    Tree tree(GetParam());
+    tree.folder("work/Base");
+    tree.folder("a/Base");
+    tree.folder("b/base");
+    tree.folder("c/Base/Base");
+    tree.folder("empty");
+    const std::string given = c.given.starts_with('@') ? tree.at("") + c.given.substr(1) : c.given;
+    const BaseLocation where = locateGivenBase(given, tree.at("work"), tree.env());
+    const std::string what = std::string(tree.name()) + ": " + c.name;
+    EXPECT_EQ(where.where, Where::kGiven) << what;
+    EXPECT_EQ(where.location, tree.at(c.location)) << what;
+    EXPECT_EQ(where.base, tree.at(c.base)) << what;
+    EXPECT_FALSE(where.made) << what;
+    EXPECT_FALSE(where.error.has_value()) << what;
+  }
+}
+
+TEST(BaseLocation, Notice) {
+  BaseLocation where;
+  where.base = "/h/.local/share/sobesednik/Base";
+  EXPECT_EQ(baseFolderNotice(where), "База фраз: /h/.local/share/sobesednik/Base");
+  where.made = true;
+  where.starterBase = "/usr/share/sobesednik/Base";
+  EXPECT_EQ(baseFolderNotice(where),
+            "База фраз: /h/.local/share/sobesednik/Base (создана из /usr/share/sobesednik/Base)");
+}
+
+}  // namespace
+}  // namespace sobesednik

@@ -40,14 +40,17 @@ TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<T
   ReplyEngine engine(folder, input, transcript, random);
   summary.learnedBefore = engine.startupLoad();
 
+  // Once cancelled, nothing is saved.
+  auto cancelled = [&] {
+    if (!cancel.load(std::memory_order_relaxed)) return false;
+    summary.cancelled = true;
+    folder.dropSaves();
+    return true;
+  };
   folder.deferSaves();
   try {
     for (const TeachLine& line : lines) {
-      if (cancel.load(std::memory_order_relaxed)) {
-        summary.cancelled = true;
-        folder.dropSaves();
-        return summary;
-      }
+      if (cancelled()) return summary;
       input.set(line.text);
       const SayReport report = engine.say();
       ++summary.said;
@@ -73,11 +76,7 @@ TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<T
       if (report.replyAttached) ++summary.repliesAttached;
       if (progress) progress(summary.said);
     }
-    if (cancel.load(std::memory_order_relaxed)) {
-      summary.cancelled = true;
-      folder.dropSaves();
-      return summary;
-    }
+    if (cancelled()) return summary;
     folder.commitSaves();
   } catch (...) {
     if (folder.deferring()) folder.dropSaves();

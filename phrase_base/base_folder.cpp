@@ -13,6 +13,7 @@
 #include "base_file_error.h"
 #include "base_names.h"
 #include "base_save.h"
+#include "fd_guard.h"
 #include "file_bytes.h"
 
 namespace sobesednik {
@@ -37,26 +38,6 @@ bool writtenRecently(Env& env, const FileIdentity& identity) {
       static_cast<long long>(identity.modified.tv_sec) * 1'000'000'000 + identity.modified.tv_nsec;
   return modifiedNs > nowNs - BaseFolder::kRecentWriteNanoseconds;
 }
-
-class FdGuard {
- public:
-  FdGuard(Env& env, int fd) : env_(env), fd_(fd) {}
-  ~FdGuard() {
-    if (fd_ >= 0) env_.close(fd_);
-  }
-  FdGuard(const FdGuard&) = delete;
-  FdGuard& operator=(const FdGuard&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  Env& env_;
-  int fd_;
-};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base_names.h"
+#include "fd_guard.h"
 
 namespace sobesednik {
 namespace {
@@ -68,24 +69,13 @@ struct Failed {
   throw Failed{errno != 0 ? errno : EIO};
 }
 
-class Fd {
+// A descriptor whose close must succeed.
+class Fd : public FdGuard {
  public:
-  Fd(Env& env, int fd) : env_(env), fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) env_.close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
+  using FdGuard::FdGuard;
   void close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (env_.close(fd) != 0) fail();
+    if (!FdGuard::close()) fail();
   }
-
- private:
-  Env& env_;
-  int fd_;
 };
 
 // Makes `path` and every missing folder above it.

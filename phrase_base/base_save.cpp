@@ -9,35 +9,13 @@
 #include <new>
 
 #include "base_file_error.h"
+#include "fd_guard.h"
 #include "rtf_writer.h"
 
 namespace sobesednik {
 namespace {
 
 using Kind = BaseFileError::Kind;
-
-// Closes a descriptor on every path out of a scope.
-class FdGuard {
- public:
-  FdGuard(Env& env, int fd) : env_(env), fd_(fd) {}
-  ~FdGuard() {
-    if (fd_ >= 0) env_.close(fd_);
-  }
-  FdGuard(const FdGuard&) = delete;
-  FdGuard& operator=(const FdGuard&) = delete;
-
-  int get() const { return fd_; }
-  // Closes now and reports whether the close succeeded.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return env_.close(fd) == 0;
-  }
-
- private:
-  Env& env_;
-  int fd_;
-};
 
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');

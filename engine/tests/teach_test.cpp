@@ -11,6 +11,7 @@
 #include "expect_error.h"
 #include "plain_interfaces.h"
 #include "reply_engine.h"
+#include "save_counting_env.h"
 #include "seeded_random.h"
 #include "test_base.h"
 
@@ -21,15 +22,7 @@ using testing::cp;
 using testing::cpLines;
 using testing::TestBase;
 
-// Counts the saves begun (temporary files made).
-class SaveCountingEnv : public MemoryEnv {
- public:
-  int open(const std::string& path, int flags, mode_t mode) override {
-    if (flags & O_CREAT) ++saves;
-    return MemoryEnv::open(path, flags, mode);
-  }
-  int saves = 0;
-};
+using testing::SaveCountingEnv;
 
 void writeBase(TestBase& base) {
   base.writePlain("Words.Dat",

@@ -10,6 +10,7 @@
 #include "base_folder.h"
 #include "base_names.h"
 #include "expect_error.h"
+#include "save_counting_env.h"
 #include "test_base.h"
 
 namespace sobesednik {
@@ -18,15 +19,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using testing::TestBase;
 
-// Counts the saves begun (temporary files made) of every file.
-class SaveCountingEnv : public MemoryEnv {
- public:
-  int open(const std::string& path, int flags, mode_t mode) override {
-    if (flags & O_CREAT) ++saves;
-    return MemoryEnv::open(path, flags, mode);
-  }
-  int saves = 0;
-};
+using testing::SaveCountingEnv;
 
 class BaseFolderDeferTest : public ::testing::Test {
  protected:

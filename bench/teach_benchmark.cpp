@@ -3,8 +3,9 @@
 //
 // BM_TeachStarter: 20 000 generated phrases taught into a copy of the starter
 // base (data/Base); counters: lines a second from start to saved files, and
-// the time a line of the teach against the time a line of saying the first
-// lines one by one (each command saving at once), measured in the same run.
+// the time a line of the teach against the time a line of saying lines one
+// by one (each command saving at once): the first lines of the text on the
+// starter base and its last lines on the base the rest made, in the same run.
 // BM_TeachLarge: 100 000 phrases into a generated base of 1 000 000 keys;
 // counters: the teach's time against the floor (reading every Base file once
 // and writing each changed file once, flushed), and the peak memory against
@@ -91,6 +92,24 @@ std::vector<TeachLine> numbered(const std::vector<std::string>& phrases) {
   return lines;
 }
 
+// The time a line of saying lines[from..] one by one, each command saving
+// what it changes, on the base that `bench` holds now.
+double sayOneByOne(const Workbench& bench, const std::vector<TeachLine>& lines, std::size_t from) {
+  BaseFolder folder(bench.location());
+  SeededRandom random(1);
+  TextInputLine input;
+  RecentTranscript transcript;
+  ReplyEngine engine(folder, input, transcript, random);
+  engine.startupLoad();
+  const Clock::time_point start = Clock::now();
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    input.set(lines[i].text);
+    engine.say();
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count() /
+         static_cast<double>(lines.size() - from);
+}
+
 void BM_TeachStarter(benchmark::State& state) {
   std::map<std::string, std::string> starter;
   for (const char* name : kFiles)
@@ -101,7 +120,8 @@ void BM_TeachStarter(benchmark::State& state) {
   constexpr std::size_t kOneByOne = 300;
   std::atomic<bool> cancel{false};
   double teachPerLine = 0;
-  double oneByOnePerLine = 0;
+  double firstPerLine = 0;
+  double lastPerLine = 0;
   TeachSummary summary;
   for (auto _ : state) {
     bench.reset();
@@ -113,24 +133,28 @@ void BM_TeachStarter(benchmark::State& state) {
     state.SetIterationTime(seconds);
     teachPerLine = seconds / static_cast<double>(lines.size());
 
-    // The first lines said one by one, each command saving what it changes.
+    // Lines said one by one, each command saving what it changes: the first
+    // ones on the starter base, and the last ones on the base that the
+    // other lines made. A command costs more as the files grow, about in
+    // proportion, so the mean of both is near the mean over the whole text.
+    const std::size_t rest = lines.size() - kOneByOne;
+    const std::vector<TeachLine> head(lines.begin(), lines.begin() + kOneByOne);
+    const std::vector<TeachLine> body(lines.begin(), lines.begin() + rest);
     bench.reset();
-    BaseFolder byHand(bench.location());
-    SeededRandom handRandom(1);
-    TextInputLine input;
-    RecentTranscript transcript;
-    ReplyEngine engine(byHand, input, transcript, handRandom);
-    engine.startupLoad();
-    const Clock::time_point handStart = Clock::now();
-    for (std::size_t i = 0; i < kOneByOne; ++i) {
-      input.set(lines[i].text);
-      engine.say();
+    firstPerLine = sayOneByOne(bench, head, 0);
+    bench.reset();
+    {
+      BaseFolder grown(bench.location());
+      SeededRandom grownRandom(1);
+      teach(grown, grownRandom, body, nullptr, cancel);
     }
-    oneByOnePerLine = std::chrono::duration<double>(Clock::now() - handStart).count() / kOneByOne;
+    lastPerLine = sayOneByOne(bench, lines, rest);
   }
   if (summary.said != lines.size()) state.SkipWithError("not every line was said");
   state.counters["lines_per_s"] = 1 / teachPerLine;
-  state.counters["one_by_one_over_teach"] = oneByOnePerLine / teachPerLine;
+  state.counters["one_by_one_first_ms"] = firstPerLine * 1000;
+  state.counters["one_by_one_last_ms"] = lastPerLine * 1000;
+  state.counters["one_by_one_over_teach"] = (firstPerLine + lastPerLine) / 2 / teachPerLine;
   state.counters["keys_learned"] = static_cast<double>(summary.keysLearned);
   state.counters["by_keyword"] = static_cast<double>(summary.byKeyword);
   state.counters["by_memory"] = static_cast<double>(summary.byMemory);

@@ -1,5 +1,6 @@
 #include "teach.h"
 
+#include "base_names.h"
 #include "cp1251.h"
 #include "plain_interfaces.h"
 #include "reply_engine.h"
@@ -30,6 +31,17 @@ TeachText readTeachText(std::string_view utf8) {
   return text;
 }
 
+void TeachSummary::count(const SayReport& report) {
+  ++said;
+  static_assert(static_cast<int>(ReplySource::kMemory) == 4, "one counter for each source");
+  std::size_t* const byStage[] = {nullptr, &byRepeat, &byRudeness, &byKeyword, &byMemory};
+  if (std::size_t* stage = byStage[static_cast<int>(report.reply)]) ++*stage;
+  if (report.filedIn == kW1Dat) ++filedW1;
+  if (report.filedIn == kW2Dat) ++filedW2;
+  if (report.keyLearned) ++keysLearned;
+  if (report.replyAttached) ++repliesAttached;
+}
+
 TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<TeachLine>& lines,
                    const std::function<void(std::size_t done)>& progress,
                    const std::atomic<bool>& cancel) {
@@ -52,28 +64,7 @@ TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<T
     for (const TeachLine& line : lines) {
       if (cancelled()) return summary;
       input.set(line.text);
-      const SayReport report = engine.say();
-      ++summary.said;
-      switch (report.reply) {
-        case ReplySource::kRepeat:
-          ++summary.byRepeat;
-          break;
-        case ReplySource::kRudeness:
-          ++summary.byRudeness;
-          break;
-        case ReplySource::kKeyword:
-          ++summary.byKeyword;
-          break;
-        case ReplySource::kMemory:
-          ++summary.byMemory;
-          break;
-        case ReplySource::kNone:
-          break;
-      }
-      if (!report.filedIn.empty())
-        ++(report.filedIn.ends_with("W1.Dat") ? summary.filedW1 : summary.filedW2);
-      if (report.keyLearned) ++summary.keysLearned;
-      if (report.replyAttached) ++summary.repliesAttached;
+      summary.count(engine.say());
       if (progress) progress(summary.said);
     }
     if (cancelled()) return summary;

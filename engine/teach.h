@@ -18,6 +18,7 @@
 
 #include "base_folder.h"
 #include "interfaces.h"
+#include "stage.h"
 
 namespace sobesednik {
 
@@ -59,6 +60,9 @@ struct TeachSummary {
   long long learnedBefore = 0;  // the count of learned phrases before the teach
   long long learnedAfter = 0;   // and after it
   bool cancelled = false;       // stopped by `cancel`: nothing was saved
+
+  // Counts one say command as `report` tells what it did.
+  void count(const SayReport& report);
 };
 
 // Says every line of `lines` in order on a new conversation over `folder`,

@@ -15,6 +15,7 @@
 #include "base_save.h"
 #include "fd_guard.h"
 #include "file_bytes.h"
+#include "paths.h"
 
 namespace sobesednik {
 namespace {
@@ -26,9 +27,7 @@ constexpr auto kLockPoll = std::chrono::milliseconds(5);
 std::string absoluteLocation(std::string location) {
   std::filesystem::path path(location.empty() ? "." : location);
   if (path.is_relative()) path = std::filesystem::absolute(path);
-  std::string result = path.lexically_normal().generic_string();
-  while (result.size() > 1 && result.back() == '/') result.pop_back();
-  return result;
+  return normalPath(path.string());
 }
 
 bool writtenRecently(Env& env, const FileIdentity& identity) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "base_names.h"
+#include "env_io.h"
 #include "fd_guard.h"
+#include "paths.h"
 
 namespace sobesednik {
 namespace {
@@ -27,29 +29,9 @@ bool isAbsolute(const std::string& path) {
   return !path.empty() && path.front() == '/';
 }
 
-std::string normal(const std::string& path) {
-  std::string result = std::filesystem::path(path).lexically_normal().generic_string();
-  while (result.size() > 1 && result.back() == '/') result.pop_back();
-  return result;
-}
-
-std::string joined(const std::string& folder, std::string_view name) {
-  std::string path = folder;
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
-}
-
 bool isFolder(Env& env, const std::string& path) {
   struct stat st {};
   return env.stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
-    return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-  });
 }
 
 // The Base folder in `location` as BaseFolder would resolve it, when it is
@@ -96,25 +78,6 @@ void makeFolders(Env& env, const std::string& path) {
   }
 }
 
-// Flushes the entries of the folder `path` (a rename or new files in it) to
-// disk, where the file system can.
-void flushFolder(Env& env, const std::string& path) {
-  const int fd = env.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  env.fsync(fd);
-  env.close(fd);
-}
-
-void writeAll(Env& env, int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t done = env.write(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) fail();
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-}
-
 // Copies the file `from` to the new file `to` and flushes it to disk.
 void copyFile(Env& env, const std::string& from, const std::string& to) {
   Fd in(env, env.open(from, O_RDONLY | O_CLOEXEC, 0));
@@ -127,7 +90,8 @@ void copyFile(Env& env, const std::string& from, const std::string& to) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) fail();
     if (got == 0) break;
-    writeAll(env, out.get(), buffer.data(), static_cast<std::size_t>(got));
+    if (!writeAll(env, out.get(), std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+      fail();
   }
   if (env.fsync(out.get()) != 0) fail();
   out.close();
@@ -138,7 +102,7 @@ void removeTree(Env& env, const std::string& path) {
   std::vector<std::string> names;
   if (env.listFolder(path, names) == 0) {
     for (const std::string& name : names) {
-      const std::string entry = joined(path, name);
+      const std::string entry = joinedPath(path, name);
       struct stat st {};
       if (env.lstat(entry, &st) == 0 && S_ISDIR(st.st_mode))
         removeTree(env, entry);
@@ -168,7 +132,7 @@ void removeDeadCopies(Env& env, const std::string& location) {
   for (const std::string& name : names) {
     const pid_t maker = makerOfCopy(name);
     if (maker > 0 && (maker == env.processId() || env.processEnded(maker)))
-      removeTree(env, joined(location, name));
+      removeTree(env, joinedPath(location, name));
   }
 }
 
@@ -180,8 +144,8 @@ bool makeFromStarter(Env& env, const std::string& location, const std::string& b
   makeFolders(env, location);
   removeDeadCopies(env, location);
   const std::string copy =
-      joined(location,
-             std::string(kCopyPrefix) + std::to_string(env.processId()) + std::string(kCopySuffix));
+      joinedPath(location, std::string(kCopyPrefix) + std::to_string(env.processId()) +
+                               std::string(kCopySuffix));
   if (env.mkdir(copy, 0777) != 0) fail();
   try {
     std::vector<std::string> names;
@@ -189,10 +153,10 @@ bool makeFromStarter(Env& env, const std::string& location, const std::string& b
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
       struct stat st {};
-      if (name.starts_with('.') || env.stat(joined(starter, name), &st) != 0 ||
+      if (name.starts_with('.') || env.stat(joinedPath(starter, name), &st) != 0 ||
           !S_ISREG(st.st_mode))
         continue;
-      copyFile(env, joined(starter, name), joined(copy, name));
+      copyFile(env, joinedPath(starter, name), joinedPath(copy, name));
     }
     flushFolder(env, copy);
     if (env.rename(copy, base) != 0) {
@@ -216,7 +180,7 @@ bool makeFromStarter(Env& env, const std::string& location, const std::string& b
 BaseLocation locateBase(const BaseLocationInputs& inputs, Env& env) {
   BaseLocation where;
   if (isAbsolute(inputs.currentFolder)) {
-    const std::string current = normal(inputs.currentFolder);
+    const std::string current = normalPath(inputs.currentFolder);
     if (std::optional<std::string> base = baseFolderIn(env, current)) {
       where.location = current;
       where.base = *base;
@@ -227,17 +191,17 @@ BaseLocation locateBase(const BaseLocationInputs& inputs, Env& env) {
   where.where = BaseLocation::Where::kPerUser;
   std::string dataHome;
   if (isAbsolute(inputs.xdgDataHome))
-    dataHome = normal(inputs.xdgDataHome);
+    dataHome = normalPath(inputs.xdgDataHome);
   else if (isAbsolute(inputs.home))
-    dataHome = joined(normal(inputs.home), ".local/share");
+    dataHome = joinedPath(normalPath(inputs.home), ".local/share");
   if (dataHome.empty()) {
     where.location = inputs.currentFolder;
-    where.base = joined(inputs.currentFolder, kBaseFolder);
+    where.base = joinedPath(inputs.currentFolder, kBaseFolder);
     where.error = BaseLocationError{Kind::kNoDataFolder, "", 0};
     return where;
   }
 
-  where.location = joined(dataHome, kAppFolder);
+  where.location = joinedPath(dataHome, kAppFolder);
   where.base = resolveBaseName(env, where.location, kBaseFolder);
   struct stat st {};
   if (env.stat(where.base, &st) == 0) {
@@ -245,7 +209,7 @@ BaseLocation locateBase(const BaseLocationInputs& inputs, Env& env) {
     return where;
   }
 
-  where.base = joined(where.location, kBaseFolder);
+  where.base = joinedPath(where.location, kBaseFolder);
   if (!isFolder(env, inputs.starterBase)) {
     where.error = BaseLocationError{Kind::kNoStarterBase, inputs.starterBase, 0};
     return where;
@@ -263,7 +227,8 @@ BaseLocation locateGivenBase(const std::string& folder, const std::string& curre
                              Env& env) {
   BaseLocation where;
   where.where = BaseLocation::Where::kGiven;
-  const std::string given = normal(isAbsolute(folder) ? folder : joined(currentFolder, folder));
+  const std::string given =
+      normalPath(isAbsolute(folder) ? folder : joinedPath(currentFolder, folder));
   if (std::optional<std::string> base = baseFolderIn(env, given)) {
     where.location = given;
     where.base = *base;
@@ -277,7 +242,7 @@ BaseLocation locateGivenBase(const std::string& folder, const std::string& curre
     return where;
   }
   where.location = given;
-  where.base = joined(given, kBaseFolder);
+  where.base = joinedPath(given, kBaseFolder);
   return where;
 }
 

@@ -3,32 +3,17 @@
 #include <optional>
 #include <vector>
 
+#include "paths.h"
+
 namespace sobesednik {
 namespace {
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
-std::string joined(const std::string& folder, std::string_view entry) {
-  std::string path = folder;
-  if (path.empty() || path.back() != '/') path += '/';
-  path += entry;
-  return path;
-}
 
 // The entry of `folder` that is spelled `component`, exactly or else without
 // regard to case; nullopt when there is none.
 std::optional<std::string> findEntry(Env& env, const std::string& folder,
                                      const std::string& component) {
   struct stat st {};
-  if (env.lstat(joined(folder, component), &st) == 0) return component;
+  if (env.lstat(joinedPath(folder, component), &st) == 0) return component;
   std::vector<std::string> names;
   if (env.listFolder(folder, names) != 0) return std::nullopt;
   std::optional<std::string> best;
@@ -53,12 +38,12 @@ std::string resolveBaseName(Env& env, const std::string& root, std::string_view 
     if (component.empty()) continue;
     if (matching) {
       if (std::optional<std::string> found = findEntry(env, result, component)) {
-        result = joined(result, *found);
+        result = joinedPath(result, *found);
         continue;
       }
       matching = false;
     }
-    result = joined(result, component);
+    result = joinedPath(result, component);
   }
   return result;
 }

@@ -9,34 +9,15 @@
 #include <new>
 
 #include "base_file_error.h"
+#include "env_io.h"
 #include "fd_guard.h"
+#include "paths.h"
 #include "rtf_writer.h"
 
 namespace sobesednik {
 namespace {
 
 using Kind = BaseFileError::Kind;
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string fileOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool writeAll(Env& env, int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t done = env.write(fd, data.data(), data.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return true;
-}
 
 bool writeDocument(Env& env, int fd, const std::vector<std::string>& lines) {
   try {
@@ -64,7 +45,7 @@ std::string temporaryNameFor(Env& env, const std::string& target) {
   file += '.';
   file += std::to_string(counter++);
   file += ".tmp";
-  return folderOf(target) + "/" + file;
+  return joinedPath(folderOf(target), file);
 }
 
 // A new temporary file beside `target`, its name in `temporary`. A name that
@@ -108,14 +89,6 @@ void removeDeadTemporaries(Env& env, const std::string& target) {
     if (saver > 0 && saver != env.processId() && env.processEnded(saver))
       env.unlink(folder + "/" + entry);
   }
-}
-
-// Makes the rename itself durable.
-void flushFolder(Env& env, const std::string& folder) {
-  const int fd = env.open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  env.fsync(fd);
-  env.close(fd);
 }
 
 // The target truncated and written where it stands, for a folder that

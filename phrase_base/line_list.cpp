@@ -81,6 +81,13 @@ std::size_t LineList::lineOfSlot(std::size_t slot) const {
 }
 
 bool LineList::holds(std::string_view text, std::size_t first) const {
+  if (!hashed_ && !askedOnce_) {
+    // Once only, a hash would cost more than it saves.
+    askedOnce_ = true;
+    for (std::size_t i = first; i < count_; ++i)
+      if (line(i) == text) return true;
+    return false;
+  }
   const std::hash<std::string_view> hasher;
   if (!hashed_) {
     hash_.clear();

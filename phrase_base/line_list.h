@@ -50,8 +50,9 @@ class LineList {
   void clear();
 
   // Whether one of the lines from line `first` on equals `text` (same bytes).
-  // The first call builds a hash of every line, which later changes keep up
-  // to date, so a call takes about constant time.
+  // The first call after the lines were replaced reads them one by one; a
+  // second one builds a hash of every line, which later adds and removes keep
+  // up to date, so that from then on a call takes about constant time.
   bool holds(std::string_view text, std::size_t first = 0) const;
 
   // Every line, in order. Invalidates references that line() gave.
@@ -83,6 +84,7 @@ class LineList {
   std::size_t lineOfSlot(std::size_t slot) const;
   void dropHash() const {
     hashed_ = false;
+    askedOnce_ = false;
     hash_.clear();
   }
 
@@ -91,6 +93,7 @@ class LineList {
   mutable std::vector<std::uint32_t> tree_;  // Fenwick tree of used slots, from index 1
   mutable std::size_t freeSlots_ = 0;
   mutable bool hashed_ = false;
+  mutable bool askedOnce_ = false;  // holds() was called since the lines were replaced
   mutable std::unordered_multimap<std::size_t, std::size_t> hash_;  // hash of a line -> its slot
   std::size_t count_ = 0;
   std::optional<ListSource> source_;

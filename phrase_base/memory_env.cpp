@@ -9,24 +9,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "paths.h"
+
 namespace sobesednik {
 namespace {
 
 int fail(int error) {
   errno = error;
   return -1;
-}
-
-std::string normalized(const std::string& path) {
-  std::string p = std::filesystem::path(path).lexically_normal().generic_string();
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  return p;
-}
-
-std::string parentPath(const std::string& normalizedPath) {
-  const std::size_t slash = normalizedPath.rfind('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return normalizedPath.substr(0, slash);
 }
 
 }  // namespace
@@ -100,17 +90,17 @@ void MemoryEnv::fill(const Node& node, struct stat* st) const {
 }
 
 std::shared_ptr<MemoryEnv::Node> MemoryEnv::find(const std::string& path) const {
-  auto it = nodes_.find(normalized(path));
+  auto it = nodes_.find(normalPath(path));
   return it == nodes_.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<MemoryEnv::Node> MemoryEnv::parentOf(const std::string& path) const {
-  return find(parentPath(normalized(path)));
+  return find(folderOf(normalPath(path)));
 }
 
 int MemoryEnv::open(const std::string& path, int flags, mode_t mode) {
   std::lock_guard guard(mutex_);
-  const std::string key = normalized(path);
+  const std::string key = normalPath(path);
   std::shared_ptr<Node> node = find(key);
   const int access = flags & O_ACCMODE;
   if (node) {
@@ -255,8 +245,8 @@ int MemoryEnv::access(const std::string& path, int mode) {
 
 int MemoryEnv::rename(const std::string& from, const std::string& to) {
   std::lock_guard guard(mutex_);
-  const std::string source = normalized(from);
-  const std::string target = normalized(to);
+  const std::string source = normalPath(from);
+  const std::string target = normalPath(to);
   std::shared_ptr<Node> node = find(source);
   if (!node) return fail(ENOENT);
   std::shared_ptr<Node> fromFolder = parentOf(source);
@@ -301,14 +291,14 @@ int MemoryEnv::unlink(const std::string& path) {
   if (node->folder) return fail(EISDIR);
   std::shared_ptr<Node> folder = parentOf(path);
   if (!privileged() && !(folder->mode & S_IWUSR)) return fail(EACCES);
-  nodes_.erase(normalized(path));
+  nodes_.erase(normalPath(path));
   touch(*folder);
   return 0;
 }
 
 int MemoryEnv::mkdir(const std::string& path, mode_t mode) {
   std::lock_guard guard(mutex_);
-  const std::string key = normalized(path);
+  const std::string key = normalPath(path);
   if (find(key)) return fail(EEXIST);
   std::shared_ptr<Node> parent = parentOf(key);
   if (!parent) return fail(ENOENT);
@@ -326,7 +316,7 @@ int MemoryEnv::mkdir(const std::string& path, mode_t mode) {
 
 int MemoryEnv::rmdir(const std::string& path) {
   std::lock_guard guard(mutex_);
-  const std::string key = normalized(path);
+  const std::string key = normalPath(path);
   std::shared_ptr<Node> node = find(key);
   if (!node) return fail(ENOENT);
   if (!node->folder) return fail(ENOTDIR);
@@ -341,7 +331,7 @@ int MemoryEnv::rmdir(const std::string& path) {
 
 int MemoryEnv::listFolder(const std::string& path, std::vector<std::string>& names) {
   std::lock_guard guard(mutex_);
-  const std::string key = normalized(path);
+  const std::string key = normalPath(path);
   std::shared_ptr<Node> node = find(key);
   if (!node) return fail(ENOENT);
   if (!node->folder) return fail(ENOTDIR);
@@ -358,14 +348,14 @@ int MemoryEnv::listFolder(const std::string& path, std::vector<std::string>& nam
 int MemoryEnv::realPath(const std::string& path, std::string& resolved) {
   std::lock_guard guard(mutex_);
   if (!find(path)) return fail(ENOENT);
-  resolved = normalized(path);
+  resolved = normalPath(path);
   return 0;
 }
 
 void MemoryEnv::makeFolders(const std::string& path) {
-  const std::string key = normalized(path);
+  const std::string key = normalPath(path);
   if (key == "/") return;
-  makeFolders(parentPath(key));
+  makeFolders(folderOf(key));
   std::lock_guard guard(mutex_);
   if (find(key)) return;
   auto node = std::make_shared<Node>();
@@ -378,7 +368,7 @@ void MemoryEnv::makeFolders(const std::string& path) {
 
 void MemoryEnv::writeFile(const std::string& path, std::string_view bytes) {
   std::lock_guard guard(mutex_);
-  const std::string key = normalized(path);
+  const std::string key = normalPath(path);
   std::shared_ptr<Node> node = find(key);
   if (!node) {
     node = std::make_shared<Node>();
@@ -408,7 +398,7 @@ void MemoryEnv::setMode(const std::string& path, mode_t mode) {
 
 void MemoryEnv::removeFolder(const std::string& path) {
   std::lock_guard guard(mutex_);
-  const std::string key = normalized(path);
+  const std::string key = normalPath(path);
   std::shared_ptr<Node> node = find(key);
   if (!node || !node->folder || hasEntries(key)) return;
   nodes_.erase(key);

@@ -39,9 +39,9 @@ using sobesednik::testing::typeText;
 
 namespace {
 
-const QString kLoading = QStringLiteral("Идёт загрузка подождите...");
-const QString kLoaded = QStringLiteral("Загрузка окончена");
-const QString kLearned = QStringLiteral("Загружено фраз выученных программой: ");
+using sobesednik::testing::kLearned;
+using sobesednik::testing::kLoaded;
+using sobesednik::testing::kLoading;
 
 // Every draw of the window's random source: the idle threshold is 45, every
 // pick from a file of fewer lines its last line.

@@ -10,6 +10,11 @@
 
 namespace sobesednik::testing {
 
+// The texts of the status bar.
+inline const QString kLoading = QStringLiteral("Идёт загрузка подождите...");
+inline const QString kLoaded = QStringLiteral("Загрузка окончена");
+inline const QString kLearned = QStringLiteral("Загружено фраз выученных программой: ");
+
 // Types `text` into `widget` as key events; QTest::keyClicks cannot send
 // Cyrillic in Qt 6.4.
 inline void typeText(QWidget* widget, const QString& text) {

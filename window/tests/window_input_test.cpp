@@ -37,9 +37,9 @@ using sobesednik::testing::Workspace;
 
 namespace {
 
-const QString kLoading = QStringLiteral("Идёт загрузка подождите...");
-const QString kLoaded = QStringLiteral("Загрузка окончена");
-const QString kCount = QStringLiteral("Загружено фраз выученных программой: 1");
+using sobesednik::testing::kLoaded;
+using sobesednik::testing::kLoading;
+const QString kCount = sobesednik::testing::kLearned + QStringLiteral("1");
 
 // The item of `menu` with the object name `name`, or else the first whose
 // text starts with `text`.

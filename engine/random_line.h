@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base_folder.h"
-#include "interfaces.h"
+#include "random_source.h"
 #include "line_list.h"
 
 namespace sobesednik {

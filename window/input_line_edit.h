@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "interfaces.h"
+#include "random_source.h"
 
 class QLineEdit;
 

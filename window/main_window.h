@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "interfaces.h"
+#include "random_source.h"
 
 class QAction;
 class QFrame;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "interfaces.h"
+#include "random_source.h"
 
 class QTextEdit;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "conversation_state.h"
-#include "line_list.h"
+#include "base_lists.h"
 #include "normalize.h"
 #include "stage.h"
 #include "test_support.h"
@@ -31,16 +31,14 @@ class StageTest : public BaseFolderTest {
   }
 
   StageContext context() {
-    return {values, state, folder(), phraseBuffer, memoryBuffer, random, report, &keyIndex};
+    return {values, state, folder(), lists, random, result};
   }
 
   SayValues values;
   ConversationState state;
-  LineList phraseBuffer;
-  KeyIndex keyIndex{phraseBuffer};
-  LineList memoryBuffer;
+  BaseLists lists;
   ScriptedRandom random;
-  SayReport report;
+  SayResult result;
 };
 
 }  // namespace sobesednik::testing

@@ -29,6 +29,9 @@ TeachJob::Outcome TeachJob::run(const std::atomic<bool>& cancel,
   } catch (const BaseFileError& error) {
     outcome.kind = Outcome::Kind::kFailed;
     outcome.failure = text::teachFailed(error);
+  } catch (const std::exception& error) {
+    outcome.kind = Outcome::Kind::kFailed;
+    outcome.failure = text::teachFailed(error.what());
   }
   outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return outcome;

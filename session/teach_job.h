@@ -43,8 +43,8 @@ class TeachJob {
 
   // Teaches every line; stops after the current line once `cancel` is true.
   // `afterLine`, when given, is called on this thread after every line.
-  // Cancelled or failed, every Base file stays as it was. Never throws but
-  // std::bad_alloc.
+  // Cancelled or failed (a Base file, or memory, failed), every Base file
+  // stays as it was. Never throws.
   Outcome run(const std::atomic<bool>& cancel, const std::function<void()>& afterLine = {});
 
   // How far run() has come; safe to call from any thread.

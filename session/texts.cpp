@@ -15,15 +15,29 @@ std::string number(std::size_t n) {
   return std::to_string(n);
 }
 
-// A character that would not show (a control character, a line break) is
-// named by its code.
+// The code point of `utf8` when it is exactly one character, else -1.
+long singleCodePoint(std::string_view utf8) {
+  if (utf8.empty()) return -1;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  const unsigned char lead = byte(0);
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (utf8.size() != length) return -1;
+  if (length == 1) return lead;
+  long code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(i) & 0x3F);
+  return code;
+}
+
+// A character that would not show (a control character, a line or paragraph
+// separator) is named by its code.
 std::string shownCharacter(std::string_view utf8) {
-  if (utf8.size() == 1 && (static_cast<unsigned char>(utf8[0]) < 0x20 || utf8[0] == 0x7f)) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(utf8[0]));
-    return code;
-  }
-  return std::string(utf8);
+  const long code = singleCodePoint(utf8);
+  const bool invisible = (code >= 0 && code < 0x20) || (code >= 0x7F && code <= 0x9F) ||
+                         code == 0x2028 || code == 0x2029;
+  if (!invisible) return std::string(utf8);
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04lX", code);
+  return name;
 }
 
 }  // namespace
@@ -160,6 +174,9 @@ std::string teachCancelled() {
 }
 std::string teachFailed(const BaseFileError& error) {
   return errorMessage(error) + " Обучение не сохранено: файлы базы не изменены.";
+}
+std::string teachFailed(std::string_view reason) {
+  return std::string(reason) + ". Обучение не сохранено: файлы базы не изменены.";
 }
 
 }  // namespace sobesednik::text

@@ -78,6 +78,9 @@ std::string teachCancelled();    // stopped by the person's cancel
 // A teach that failed: `error` as errorMessage gives it, then that nothing
 // was saved.
 std::string teachFailed(const BaseFileError& error);
+// A teach that failed for another reason (memory ran out): `reason`, then
+// that nothing was saved.
+std::string teachFailed(std::string_view reason);
 
 }  // namespace text
 }  // namespace sobesednik

@@ -41,6 +41,8 @@ TEST(TextsTest, RefusedCharacterIsNamedOrGivenByItsCode) {
   EXPECT_EQ(text::refusedCharacter("😀"), "Символ «😀» не поддерживается");
   EXPECT_EQ(text::refusedCharacter("\n"), "Символ «U+000A» не поддерживается");
   EXPECT_EQ(text::refusedCharacter("\x7f"), "Символ «U+007F» не поддерживается");
+  EXPECT_EQ(text::refusedCharacter("\u0098"), "Символ «U+0098» не поддерживается");
+  EXPECT_EQ(text::refusedCharacter("\u2028"), "Символ «U+2028» не поддерживается");
 }
 
 TEST(TextsTest, TeachSummaryCountsEveryStage) {

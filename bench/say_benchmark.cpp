@@ -29,10 +29,10 @@
 #include <string>
 
 #include "base_folder.h"
-#include "base_names.h"
 #include "base_lists.h"
-#include "keyword_stage.h"
+#include "base_names.h"
 #include "key_search.h"
+#include "keyword_stage.h"
 #include "reply_engine.h"
 #include "rtf_writer.h"
 #include "russian_text.h"

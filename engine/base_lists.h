@@ -11,13 +11,13 @@
 namespace sobesednik {
 
 struct BaseLists {
-  LineList words;                // Words.Dat
-  KeyIndex wordsIndex{words};    // its key lines, followed through the learning stage's changes
-  LineList w1;                   // W1.Dat
-  LineList w2;                   // W2.Dat
-  LineList povtor;               // Povtor.Dat
-  LineList x;                    // X.Dat
-  LineList pause;                // Pause.Dat
+  LineList words;              // Words.Dat
+  KeyIndex wordsIndex{words};  // its key lines, followed through the learning stage's changes
+  LineList w1;                 // W1.Dat
+  LineList w2;                 // W2.Dat
+  LineList povtor;             // Povtor.Dat
+  LineList x;                  // X.Dat
+  LineList pause;              // Pause.Dat
 
   // The list of the memory file `name`: kW1Dat or kW2Dat.
   LineList& memory(std::string_view name) { return name == kW1Dat ? w1 : w2; }

@@ -255,8 +255,7 @@ void BaseFolder::commitSaves() {
   auto entry = deferred_.begin();
   for (PreparedSave& save : prepared) {
     const std::optional<FileIdentity> identity = save.commit();
-    if (identity)
-      entry->second.holder->setSource(ListSource{entry->first, *identity, true});
+    if (identity) entry->second.holder->setSource(ListSource{entry->first, *identity, true});
     ++entry;
   }
   deferred_.clear();

@@ -59,10 +59,10 @@ class Session {
   bool sayEnabled(bool inputHasText) const { return inputHasText && !teaching_; }
 
   struct Said {
-    bool shown = false;  // a completed command: show the two lines, empty the input
-    std::string phrase;  // the user's line, black
-    std::string reply;   // the reply, red
-    SayResult result;    // what the command did
+    bool shown = false;   // a completed command: show the two lines, empty the input
+    std::string phrase;   // the user's line, black
+    std::string reply;    // the reply, red
+    SayResult result;     // what the command did
     std::string refusal;  // the line cannot be typed: tell the person, say nothing
     std::string error;    // a Base file failed: show it in the error box; keep the input
   };

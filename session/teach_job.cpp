@@ -43,9 +43,9 @@ TeachJob::Progress TeachJob::progress() const {
   progress.total = lines_.size();
   const Clock::rep started = started_;
   if (started == 0) return progress;
-  const double elapsed = std::chrono::duration<double>(
-                             Clock::now() - Clock::time_point(Clock::duration(started)))
-                             .count();
+  const double elapsed =
+      std::chrono::duration<double>(Clock::now() - Clock::time_point(Clock::duration(started)))
+          .count();
   if (elapsed > 0) progress.linesPerSecond = static_cast<double>(progress.done) / elapsed;
   if (progress.linesPerSecond > 0)
     progress.secondsLeft =

@@ -150,8 +150,7 @@ std::string teachProgress(std::size_t done, std::size_t total, double linesPerSe
   return text;
 }
 
-std::vector<std::string> teachSummary(const TeachSummary& s, std::size_t skipped,
-                                      double seconds) {
+std::vector<std::string> teachSummary(const TeachSummary& s, std::size_t skipped, double seconds) {
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", seconds);
   return {

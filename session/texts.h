@@ -25,10 +25,10 @@ std::string_view applicationTitle();  // «Собеседник»: the title of 
 std::string_view sayButton();         // "Сказать"
 std::string_view sayButtonTip();      // «Enter или Del»
 // Menu items; "&" marks the letter of the item's mnemonic.
-std::string_view systemMenu();        // "&Система"
-std::string_view newDialogueItem();   // "&Новый диалог"
-std::string_view teachItem();         // "&Обучить из файла…"
-std::string_view exitItem();          // "В&ыход"
+std::string_view systemMenu();       // "&Система"
+std::string_view newDialogueItem();  // "&Новый диалог"
+std::string_view teachItem();        // "&Обучить из файла…"
+std::string_view exitItem();         // "В&ыход"
 
 // The status bar: panel 0 while the base loads and once it has loaded, and
 // panel 1 with the count of learned phrases.
@@ -55,8 +55,8 @@ std::string baseFolderNotice(const BaseLocation& where);
 std::string baseLocationError(const BaseLocationError& error);
 
 // Teaching from a file.
-std::string_view teachDialogTitle();    // «Обучить из файла»
-std::string_view teachFileFilter();     // «Текстовые файлы (*.txt);;Все файлы (*)»
+std::string_view teachDialogTitle();  // «Обучить из файла»
+std::string_view teachFileFilter();  // «Текстовые файлы (*.txt);;Все файлы (*)»
 std::string_view teachProgressLabel();  // «Обучение из файла...»
 std::string_view cancelButton();        // «Отмена»
 std::string teachFileUnreadable(std::string_view path, std::string_view reason);

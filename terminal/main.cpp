@@ -16,9 +16,9 @@
 #include "console.h"
 #include "options.h"
 #include "seeded_random.h"
-#include "terminal_session.h"
 #include "starter_base.h"
 #include "teach_command.h"
+#include "terminal_session.h"
 #include "texts.h"
 
 int main(int argc, char* argv[]) {

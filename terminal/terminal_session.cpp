@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <optional>
 
-
 namespace sobesednik {
 namespace {
 

@@ -18,10 +18,10 @@
 #include "base_file_error.h"
 #include "base_names.h"
 #include "expect_error.h"
-#include "shown_dialogue.h"
 #include "random_sources.h"
 #include "reply_engine.h"
 #include "rtf_writer.h"
+#include "shown_dialogue.h"
 #include "test_base.h"
 
 namespace sobesednik {

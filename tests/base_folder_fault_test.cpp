@@ -28,8 +28,8 @@
 #include "expect_error.h"
 #include "random_sources.h"
 #include "reply_engine.h"
-#include "shown_dialogue.h"
 #include "rtf_writer.h"
+#include "shown_dialogue.h"
 #include "test_base.h"
 
 namespace sobesednik {

@@ -23,9 +23,9 @@
 #include "base_names.h"
 #include "env.h"
 #include "expect_error.h"
-#include "shown_dialogue.h"
 #include "random_sources.h"
 #include "reply_engine.h"
+#include "shown_dialogue.h"
 #include "test_base.h"
 
 namespace sobesednik {

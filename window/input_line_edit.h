@@ -6,7 +6,6 @@
 
 #include <functional>
 
-
 namespace sobesednik {
 
 // Accepts a text only when every character has a Windows-1251 byte and it

@@ -27,9 +27,8 @@ int main(int argc, char* argv[]) {
   // A base that cannot be made is explained first; the window then meets the
   // missing files as it always does.
   if (where.error)
-    QMessageBox::critical(
-        nullptr, sobesednik::applicationTitle(),
-        sobesednik::qtText(sobesednik::text::baseLocationError(*where.error)));
+    QMessageBox::critical(nullptr, sobesednik::applicationTitle(),
+                          sobesednik::qtText(sobesednik::text::baseLocationError(*where.error)));
 
   sobesednik::BaseFolder folder(where.location, env);
   TForm1 Form1(folder);

@@ -123,8 +123,8 @@ void TForm1::N4Click() {
 
 void TForm1::N5Click() {
   if (teaching() || m_errorBox->isOpen()) return;
-  const QString path = QFileDialog::getOpenFileName(
-      this, qtText(text::teachDialogTitle()), QString(), qtText(text::teachFileFilter()));
+  const QString path = QFileDialog::getOpenFileName(this, qtText(text::teachDialogTitle()),
+                                                    QString(), qtText(text::teachFileFilter()));
   if (!path.isEmpty()) teachFromFile(path);
 }
 

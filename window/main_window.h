@@ -17,8 +17,8 @@
 
 #include <QMainWindow>
 
-#include <string>
 #include <memory>
+#include <string>
 
 #include "random_source.h"
 #include "session.h"

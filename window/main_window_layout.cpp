@@ -205,4 +205,3 @@ void TForm1::moveEvent(QMoveEvent* event) {
     placeOnDesktop();
   }
 }
-

@@ -394,8 +394,8 @@ TEST(KeyIndexDifferentialTest, StagesWithAndWithoutIndex) {
         side->state.PrevReplyKey = prevReplyKey;
         side->random.set(draw);
         if (side == &plain) side->lists.emplace();
-        StageContext context{values,       side->state,  side->base.folder(), *side->lists,
-                             side->random, side->result};
+        StageContext context{values,       side->state,  side->base.folder(),
+                             *side->lists, side->random, side->result};
         StageOutcome& outcome = outcomes[side == &indexed ? 0 : 1];
         outcome = keywordStage(context);
         if (outcome == StageOutcome::kPassesOn) learningStage(context);

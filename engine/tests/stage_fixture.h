@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "conversation_state.h"
 #include "base_lists.h"
+#include "conversation_state.h"
 #include "normalize.h"
 #include "stage.h"
 #include "test_support.h"
@@ -30,9 +30,7 @@ class StageTest : public BaseFolderTest {
     state.PrevReplyKey = cp(utf8);
   }
 
-  StageContext context() {
-    return {values, state, folder(), lists, random, result};
-  }
+  StageContext context() { return {values, state, folder(), lists, random, result}; }
 
   SayValues values;
   ConversationState state;

@@ -57,9 +57,9 @@ TEST_F(SessionTest, FailingStartupIsToldOnce) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const Session::Startup step = session.startup();
     EXPECT_FALSE(step.loaded) << attempt;
-    EXPECT_EQ(step.error, attempt == 0 ? std::optional<std::string>(
-                                             "Cannot open file Base\\Words.Dat.")
-                                       : std::nullopt)
+    EXPECT_EQ(step.error, attempt == 0
+                              ? std::optional<std::string>("Cannot open file Base\\Words.Dat.")
+                              : std::nullopt)
         << attempt;
     EXPECT_FALSE(session.inputEditable()) << attempt;
     EXPECT_EQ(session.loadState(), "Идёт загрузка подождите...") << attempt;

@@ -254,8 +254,8 @@ void WindowPartsTest::transcriptKeepsLogicalLines() {
   view.show();
   RichEditTranscript transcript(view);
 
-  const QString longLine = QString(40, u'x') + QStringLiteral(" Очень длинная строка ") +
-                           QString(300, u'y');
+  const QString longLine =
+      QString(40, u'x') + QStringLiteral(" Очень длинная строка ") + QString(300, u'y');
   transcript.append(QStringLiteral("Привет."), Speaker::kUser);
   transcript.append(longLine, Speaker::kSystem);
   transcript.append(QString(), Speaker::kSystem);
@@ -264,8 +264,7 @@ void WindowPartsTest::transcriptKeepsLogicalLines() {
   QCOMPARE(view.document()->findBlockByNumber(0).text(), QStringLiteral("Привет."));
   QCOMPARE(view.document()->findBlockByNumber(1).text(), longLine);
   QCOMPARE(view.document()->findBlockByNumber(2).text(), QString());
-  QCOMPARE(view.document()->findBlockByNumber(3).text(),
-           QStringLiteral("раз\u2028два\u2028три"));
+  QCOMPARE(view.document()->findBlockByNumber(3).text(), QStringLiteral("раз\u2028два\u2028три"));
   // Wrapped on screen, still one line.
   QVERIFY(view.document()->findBlockByNumber(1).layout()->lineCount() > 1);
 }

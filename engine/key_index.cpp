@@ -20,6 +20,18 @@ constexpr std::uint8_t kLive = 1;     // its line is in the list
 constexpr std::uint8_t kKeyed = 2;    // its line is not line 0 and has a key delimiter
 constexpr std::uint8_t kReplies = 4;  // ... with something after it
 
+// How many of the key `lengths` (ascending) to probe from `start` on in
+// `phraseKey`: all up to the end of the input, or only those shorter than
+// the start filter's when no key starts as the input does there.
+std::size_t probesAt(const StartFilter& starts, const std::vector<std::size_t>& lengths,
+                     std::string_view phraseKey, std::size_t start) {
+  const std::size_t rest = phraseKey.size() - start;
+  const bool mayStart = rest >= StartFilter::kLength && starts.mayStart(phraseKey.substr(start));
+  const std::size_t longest = mayStart ? rest : std::min(rest, StartFilter::kLength - 1);
+  return static_cast<std::size_t>(std::upper_bound(lengths.begin(), lengths.end(), longest) -
+                                  lengths.begin());
+}
+
 }  // namespace
 
 KeyIndex::LineKey KeyIndex::keyOf(std::string_view line) {
@@ -61,44 +73,35 @@ std::optional<std::size_t> KeyIndex::keywordLine(std::string_view phraseKey) {
     ++scans_;
     return firstKeywordLine(lines_, phraseKey);
   }
-  std::uint32_t best = kNone;
-  for (std::size_t start = 0; start < phraseKey.size(); ++start)
-    best = probeFrom(phraseKey, start, best);
+  const std::uint32_t best = firstKeywordStamp(phraseKey);
   if (best == kNone) return std::nullopt;
   return lineOf(best);
 }
 
-// Of the substrings of `phraseKey` from `start` on, of the lengths that keys
-// with replies have: the stamp nearer the top than `best` of the first line
-// that the scan finds with one of them as its key; `best` when there is none.
-std::uint32_t KeyIndex::probeFrom(std::string_view phraseKey, std::size_t start,
-                                  std::uint32_t best) const {
-  // The key lengths to probe: all up to the end of the input, or only those
-  // shorter than the filter's when no key starts as the input does here.
-  const std::size_t rest = phraseKey.size() - start;
-  const bool mayStart = rest >= StartFilter::kLength && starts_.mayStart(phraseKey.substr(start));
-  const std::size_t longest = mayStart ? rest : std::min(rest, StartFilter::kLength - 1);
+// The stamp of keywordLine's line; kNone when there is none. The tags of a
+// batch of probes are worked out first and their slots fetched together, so
+// that the waits for memory overlap.
+std::uint32_t KeyIndex::firstKeywordStamp(std::string_view phraseKey) const {
   const std::vector<std::size_t>& lengths = lengths_.lengths();
-  const auto probes = static_cast<std::size_t>(
-      std::upper_bound(lengths.begin(), lengths.end(), longest) - lengths.begin());
-
-  // The tags of a batch of probes are worked out first and their slots
-  // fetched together, so that the waits for memory overlap.
-  std::uint64_t hash = kKeyHashStart;
-  std::size_t hashed = 0;
-  for (std::size_t batch = 0; batch < probes; batch += kBatch) {
-    std::uint32_t tags[kBatch];
-    const std::size_t count = std::min(kBatch, probes - batch);
-    for (std::size_t k = 0; k < count; ++k) {
-      for (; hashed < lengths[batch + k]; ++hashed)
-        hash = keyHashStep(hash, phraseKey[start + hashed]);
-      tags[k] = keyTag(hash);
-      table_.prefetch(tags[k]);
-    }
-    for (std::size_t k = 0; k < count; ++k) {
-      const std::uint32_t head = table_.head(tags[k]);
-      if (head < best)
-        best = firstFound(head, best, phraseKey.substr(start, lengths[batch + k]), phraseKey);
+  std::uint32_t best = kNone;
+  for (std::size_t start = 0; start < phraseKey.size(); ++start) {
+    const std::size_t probes = probesAt(starts_, lengths, phraseKey, start);
+    std::uint64_t hash = kKeyHashStart;
+    std::size_t hashed = 0;
+    for (std::size_t batch = 0; batch < probes; batch += kBatch) {
+      std::uint32_t tags[kBatch];
+      const std::size_t count = std::min(kBatch, probes - batch);
+      for (std::size_t k = 0; k < count; ++k) {
+        for (; hashed < lengths[batch + k]; ++hashed)
+          hash = keyHashStep(hash, phraseKey[start + hashed]);
+        tags[k] = keyTag(hash);
+        table_.prefetch(tags[k]);
+      }
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t head = table_.head(tags[k]);
+        if (head < best)
+          best = firstFound(head, best, phraseKey.substr(start, lengths[batch + k]), phraseKey);
+      }
     }
   }
   return best;

@@ -87,7 +87,7 @@ class KeyIndex {
   std::uint32_t readKeyLine(std::size_t i);
   void forget();
 
-  std::uint32_t probeFrom(std::string_view phraseKey, std::size_t start, std::uint32_t best) const;
+  std::uint32_t firstKeywordStamp(std::string_view phraseKey) const;
   std::uint32_t firstFound(std::uint32_t head, std::uint32_t best, std::string_view probe,
                            std::string_view phraseKey) const;
 

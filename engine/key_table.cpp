@@ -13,16 +13,24 @@ void KeyTable::reset(std::size_t tags) {
     throw;
   }
   used_ = 0;
+  describeSlots();
 }
 
 void KeyTable::clear() {
   std::vector<Slot>().swap(slots_);
   used_ = 0;
+  describeSlots();
+}
+
+void KeyTable::describeSlots() {
+  probed_ = slots_.empty() ? &kEmpty : slots_.data();
+  mask_ = slots_.empty() ? 0 : slots_.size() - 1;
 }
 
 void KeyTable::grow() {
   std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()), Slot{0, kNone});
   old.swap(slots_);
+  describeSlots();
   for (const Slot& slot : old)
     if (slot.head != kNone) slots_[slotOf(slot.tag)] = slot;
 }
@@ -30,10 +38,9 @@ void KeyTable::grow() {
 // Frees the slot and moves up the slots after it that may take its place, so
 // that no search stops early at the hole.
 void KeyTable::erase(std::uint32_t tag) {
-  if (slots_.empty()) return;
-  const std::size_t mask = slots_.size() - 1;
+  const std::size_t mask = mask_;
   std::size_t hole = slotOf(tag);
-  if (slots_[hole].head == kNone) return;
+  if (probed_[hole].head == kNone) return;
   for (std::size_t i = (hole + 1) & mask; slots_[i].head != kNone; i = (i + 1) & mask) {
     const std::size_t home = slots_[i].tag & mask;
     // Slot i may move to the hole when the hole lies between its home and it.

@@ -44,6 +44,11 @@ class KeyTable {
   // No stamp: the head of a tag the table does not hold.
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
+  // An empty table.
+  KeyTable() = default;
+  KeyTable(const KeyTable&) = delete;
+  KeyTable& operator=(const KeyTable&) = delete;
+
   // Makes the table empty with room for `tags` tags before it grows.
   // Throws std::bad_alloc, the table then empty.
   void reset(std::size_t tags);
@@ -52,16 +57,13 @@ class KeyTable {
   void clear();
 
   // The first stamp of `tag`; kNone when the table does not hold it.
-  std::uint32_t head(std::uint32_t tag) const {
-    if (slots_.empty()) return kNone;
-    return slots_[slotOf(tag)].head;
-  }
+  std::uint32_t head(std::uint32_t tag) const { return probed_[slotOf(tag)].head; }
 
   // Starts fetching the home slot of `tag` into the cache, so that the waits
   // of several tags' head() calls overlap.
   void prefetch(std::uint32_t tag) const {
 #if defined(__GNUC__)
-    if (!slots_.empty()) __builtin_prefetch(&slots_[tag & (slots_.size() - 1)]);
+    __builtin_prefetch(&probed_[tag & mask_]);
 #else
     (void)tag;
 #endif
@@ -94,21 +96,30 @@ class KeyTable {
     std::uint32_t head;  // kNone: a free slot
   };
 
-  // The slot that holds `tag`, or else the free slot where it would go. The
-  // table is never full.
+  // The slot that holds `tag`, or else the free slot where it would go (0,
+  // the free slot of kEmpty, when the table has no slots). The table is
+  // never full.
   std::size_t slotOf(std::uint32_t tag) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = tag & mask;
-    while (slots_[i].head != kNone && slots_[i].tag != tag) i = (i + 1) & mask;
+    std::size_t i = tag & mask_;
+    while (probed_[i].head != kNone && probed_[i].tag != tag) i = (i + 1) & mask_;
     return i;
   }
+
+  // Makes probed_ and mask_ describe slots_.
+  void describeSlots();
 
   // Doubles the slots, at least to 16, when one more tag would fill more
   // than half of them.
   void grow();
 
-  std::vector<Slot> slots_;  // a power of two of them, or none
-  std::size_t used_ = 0;     // slots in use
+  // A free slot that stands for the slots of an empty table, so that a
+  // search needs no test for one.
+  static constexpr Slot kEmpty{0, kNone};
+
+  std::vector<Slot> slots_;       // a power of two of them, or none
+  const Slot* probed_ = &kEmpty;  // slots_, or kEmpty when there is none
+  std::size_t mask_ = 0;          // the number of slots less one; 0 when there is none
+  std::size_t used_ = 0;          // slots in use
 };
 
 }  // namespace sobesednik

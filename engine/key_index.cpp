@@ -32,9 +32,15 @@ std::size_t probesAt(const StartFilter& starts, const std::vector<std::size_t>& 
                                   lengths.begin());
 }
 
-}  // namespace
+// What the index keeps of a line other than line 0: its flags (kKeyed,
+// kReplies), and for a keyed line the length and tag of its key.
+struct LineKey {
+  std::uint8_t flags = 0;
+  std::size_t length = 0;
+  std::uint32_t tag = 0;
+};
 
-KeyIndex::LineKey KeyIndex::keyOf(std::string_view line) {
+inline LineKey keyOf(std::string_view line) {
   LineKey key;
   const std::size_t delimiter = findKeyDelimiter(line);
   if (delimiter == std::string_view::npos) return key;
@@ -44,6 +50,8 @@ KeyIndex::LineKey KeyIndex::keyOf(std::string_view line) {
   key.tag = keyTag(keyHash(line.substr(0, delimiter)));
   return key;
 }
+
+}  // namespace
 
 // The keyword stage's line, without reading every line.
 //
@@ -57,12 +65,12 @@ KeyIndex::LineKey KeyIndex::keyOf(std::string_view line) {
 // reaches L the last L characters taken are the key: a key the scan finds is
 // a substring of `phraseKey`, of a length that some key with replies has.
 // Every such substring is probed (the start filter passes over a start only
-// when no key of StartFilter::kLength or more characters starts there), so every line the
-// scan would hit is a candidate; the scan itself, run on each candidate's
-// key, drops the keys that are substrings but are not found (АБ in ААБ). Of
-// the lines with one key the one nearest the top is taken, and of all keys
-// found the line nearest the top: the line where the line-by-line search
-// stops.
+// when no key of StartFilter::kLength or more characters starts there), so
+// every line the scan would hit is a candidate; the scan itself, run on each
+// candidate's key, drops the keys that are substrings but are not found (АБ
+// in ААБ). Of the lines with one key the one nearest the top is taken, and
+// of all keys found the line nearest the top: the line where the
+// line-by-line search stops.
 std::optional<std::size_t> KeyIndex::keywordLine(std::string_view phraseKey) {
   if (!refresh()) {
     ++scans_;

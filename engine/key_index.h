@@ -72,15 +72,6 @@ class KeyIndex {
   std::size_t scans() const { return scans_; }
 
  private:
-  // What the index keeps of a line other than line 0: its flags (kKeyed,
-  // kReplies), and for a keyed line the length and tag of its key.
-  struct LineKey {
-    std::uint8_t flags = 0;
-    std::size_t length = 0;
-    std::uint32_t tag = 0;
-  };
-  static LineKey keyOf(std::string_view line);
-
   bool describesLines() const { return version_ && *version_ == lines_.version(); }
   bool refresh();
   void build();

@@ -4,7 +4,7 @@
 
 namespace sobesednik {
 
-void KeyLengths::add(std::size_t length) {
+void KeyLengths::addLength(std::size_t length) {
   std::size_t* count = nullptr;
   if (length < kShort) {
     if (shortCounts_.empty()) shortCounts_.assign(kShort, 0);

@@ -13,7 +13,14 @@ class KeyLengths {
  public:
   // One line more whose key has `length` characters. Throws std::bad_alloc;
   // the counts are then not to be trusted until clear().
-  void add(std::size_t length);
+  void add(std::size_t length) {
+    if (length < shortCounts_.size() && shortCounts_[length] != 0) {
+      ++shortCounts_[length];
+      ++lines_;
+      return;
+    }
+    addLength(length);
+  }
 
   // One line fewer whose key has `length` characters; such a line must have
   // been added.
@@ -36,6 +43,9 @@ class KeyLengths {
  private:
   // Lengths below kShort are counted in an array, the rest in a map.
   static constexpr std::size_t kShort = 256;
+
+  // add() for a length not counted yet, or not below kShort.
+  void addLength(std::size_t length);
 
   std::vector<std::size_t> shortCounts_;  // lines per length below kShort; empty until one
   std::map<std::size_t, std::size_t> longCounts_;

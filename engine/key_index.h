@@ -16,21 +16,29 @@
 //
 // An index serves one list for its whole life. It describes the list as of
 // one LineList::version(). The learning stage's changes, made through add()
-// and remove(), it follows; any other change (a load of another file, or of
-// the same file changed by another program) it notices by the version and
-// builds itself again from the list at the next question, unless the list
-// holds again the very file it described (the same ListSource).
+// and remove(), it follows; any other change of the list (a file loaded into
+// it, a line added or removed past the index) it notices by the version and
+// builds itself again from the list at the next question.
+//
+// What it keeps: a stamp for every line it has seen, in list order, with a
+// Fenwick tree of the live ones that turns stamps into line numbers and back;
+// a KeyTable from each key's tag to the first of its lines, whose stamps
+// chain on to the next line with that tag; the KeyLengths of the keys with
+// replies, and a StartFilter of how they start.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fenwick_tree.h"
+#include "key_lengths.h"
+#include "key_table.h"
 #include "line_list.h"
+#include "start_filter.h"
 
 namespace sobesednik {
 
@@ -64,56 +72,39 @@ class KeyIndex {
   std::size_t scans() const { return scans_; }
 
  private:
-  // A position in the table: the key hash's tag and the first of the lines
-  // (by stamp) whose key has that tag; kNone in `head` marks a free slot.
-  struct Slot {
-    std::uint32_t tag;
-    std::uint32_t head;
-  };
-
   bool describesLines() const { return version_ && *version_ == lines_.version(); }
   bool refresh();
   void build();
+  std::uint32_t readKeyLine(std::size_t i);
   void forget();
 
-  std::size_t stampOf(std::size_t line) const;
-  std::size_t lineOf(std::uint32_t stamp) const;
-  void pushStamp(std::uint8_t flags);
-
-  Slot* findSlot(std::uint32_t tag);
+  std::uint32_t firstKeywordStamp(std::string_view phraseKey) const;
   std::uint32_t firstFound(std::uint32_t head, std::uint32_t best, std::string_view probe,
                            std::string_view phraseKey) const;
-  void insertSlot(std::uint32_t tag, std::uint32_t head);
-  void eraseSlot(Slot* slot);
+
+  std::size_t lineOf(std::uint32_t stamp) const {
+    return static_cast<std::size_t>(live_.prefixSum(stamp));
+  }
+  std::uint32_t stampOf(std::size_t line) const {
+    return static_cast<std::uint32_t>(live_.lowerBound(line + 1));
+  }
+  void pushStamp(std::uint8_t flags);
   void link(std::uint32_t stamp, std::uint32_t tag);
   void unlink(std::uint32_t stamp, std::uint32_t tag);
-  void countLength(std::size_t length, int change);
-  void noteStart(std::string_view key);
-  bool mayStartKey(std::string_view text) const;
-  std::size_t probesFor(std::size_t inputLength) const;
 
   LineList& lines_;
   std::optional<std::uint64_t> version_;  // the version described; empty: none
-  std::optional<ListSource> source_;      // the file those lines are, when known
 
   // Every line the index has seen has a stamp, in list order: line i is the
   // live stamp with i live stamps before it. A removed line's stamp stays, dead.
   std::vector<std::uint8_t> flags_;  // per stamp: kLive, kKeyed, kReplies
   std::vector<std::uint32_t> next_;  // per stamp: the next stamp with the same tag
-  std::vector<std::uint32_t> live_;  // Fenwick tree of the live stamps
+  FenwickTree live_;                 // per stamp: 1 when live
   std::size_t dead_ = 0;             // dead stamps
 
-  std::vector<Slot> slots_;  // open addressing, linear probing
-  std::size_t used_ = 0;     // slots in use
-
-  std::map<std::size_t, std::size_t> lengthCounts_;  // lines with replies, per key length
-  std::vector<std::size_t> lengths_;                 // the key lengths of those lines, ascending
-  std::size_t replyLines_ = 0;                       // lines with replies
-  // The first kStart characters of the keys of those lines, hashed to one bit
-  // each: a clear bit tells that no such key starts with characters of that
-  // hash. Small enough to stay in the cache; bits are set, never cleared,
-  // until the index is built again.
-  std::vector<std::uint64_t> starts_;
+  KeyTable table_;      // the tag of each key -> its first stamp
+  KeyLengths lengths_;  // of the keys of the lines with replies
+  StartFilter starts_;  // of the keys of the lines with replies
 
   std::size_t builds_ = 0;
   std::size_t scans_ = 0;

@@ -2,10 +2,6 @@
 
 namespace sobesednik {
 
-bool isLowercaseRussian(unsigned char byte) {
-  return byte >= 0xE0 || byte == 0xB8;
-}
-
 char upperFold(char byte) {
   const auto b = static_cast<unsigned char>(byte);
   if (b >= 0xE0) return static_cast<char>(b - 0x20);

@@ -7,9 +7,6 @@
 
 namespace sobesednik {
 
-// True for the 33 lowercase Russian letters: 0xE0 to 0xFF (а to я) and 0xB8 (ё).
-bool isLowercaseRussian(unsigned char byte);
-
 // The fold of one byte: 0xE0..0xFF -> the byte less 0x20, 0xB8 -> 0xA8, every
 // other byte itself. Folding a folded byte changes nothing.
 // Example: upperFold('\xE0') == '\xC0' (а -> А); upperFold('a') == 'a'.

@@ -35,27 +35,7 @@ const std::string& LineList::line(std::size_t i) const {
 
 std::size_t LineList::slotOf(std::size_t i) const {
   if (freeSlots_ == 0) return i;
-  // The slot of the (i + 1)-th used slot, by descending the tree.
-  std::size_t position = 0;
-  std::size_t rest = i + 1;
-  std::size_t step = 1;
-  while (step * 2 <= slots_.size()) step *= 2;
-  for (; step > 0; step /= 2) {
-    if (position + step <= slots_.size() && tree_[position + step] < rest) {
-      position += step;
-      rest -= tree_[position];
-    }
-  }
-  return position;
-}
-
-void LineList::buildTree() const {
-  tree_.assign(slots_.size() + 1, 0);
-  for (std::size_t k = 1; k <= slots_.size(); ++k) {
-    tree_[k] += free_[k - 1] ? 0 : 1;
-    const std::size_t parent = k + (k & (~k + 1));
-    if (parent <= slots_.size()) tree_[parent] += tree_[k];
-  }
+  return used_.lowerBound(i + 1);
 }
 
 void LineList::compact() const {
@@ -68,16 +48,14 @@ void LineList::compact() const {
   }
   slots_.resize(to);
   free_.clear();
-  tree_.clear();
+  used_.clear();
   freeSlots_ = 0;
   dropHash();
 }
 
 std::size_t LineList::lineOfSlot(std::size_t slot) const {
   if (freeSlots_ == 0) return slot;
-  std::size_t used = 0;  // used slots before `slot`
-  for (std::size_t k = slot; k > 0; k -= k & (~k + 1)) used += tree_[k];
-  return used;
+  return static_cast<std::size_t>(used_.prefixSum(slot));
 }
 
 bool LineList::holds(std::string_view text, std::size_t first) const {
@@ -115,13 +93,8 @@ void LineList::add(std::string text) {
   ++count_;
   if (hashed_) hash_.emplace(std::hash<std::string_view>()(slots_.back()), slots_.size() - 1);
   if (freeSlots_ == 0) return;
-  // The new slot's node of the tree counts the used slots it covers.
   free_.push_back(false);
-  const std::size_t k = slots_.size();
-  std::uint32_t covered = 1;
-  for (std::size_t child = k - 1; child > k - (k & (~k + 1)); child -= child & (~child + 1))
-    covered += tree_[child];
-  tree_.push_back(covered);
+  used_.pushBack(1);
 }
 
 void LineList::remove(std::size_t i) {
@@ -143,20 +116,17 @@ void LineList::remove(std::size_t i) {
     slots_.pop_back();
     if (freeSlots_ != 0) {
       free_.pop_back();
-      tree_.pop_back();
+      used_.popBack();
     }
     return;
   }
   if (freeSlots_ == 0) {
     free_.assign(slots_.size(), false);
-    free_[slot] = true;
-    freeSlots_ = 1;
-    buildTree();
-  } else {
-    free_[slot] = true;
-    ++freeSlots_;
-    for (std::size_t k = slot + 1; k <= slots_.size(); k += k & (~k + 1)) --tree_[k];
+    used_.assign(slots_.size(), 1);
   }
+  free_[slot] = true;
+  ++freeSlots_;
+  used_.add(slot, -1);
   std::string().swap(slots_[slot]);
   // Free places are dropped once they are as many as the lines.
   if (freeSlots_ > count_ + 1024) compact();
@@ -167,7 +137,7 @@ void LineList::clear() {
   version_ = nextVersion();
   slots_.clear();
   free_.clear();
-  tree_.clear();
+  used_.clear();
   freeSlots_ = 0;
   count_ = 0;
   dropHash();
@@ -177,7 +147,7 @@ void LineList::assign(std::vector<std::string> lines, std::optional<ListSource> 
   count_ = lines.size();
   slots_ = std::move(lines);
   free_.clear();
-  tree_.clear();
+  used_.clear();
   freeSlots_ = 0;
   dropHash();
   source_ = std::move(source);

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fenwick_tree.h"
 #include "file_identity.h"
 
 namespace sobesednik {
@@ -76,8 +77,6 @@ class LineList {
  private:
   // The place of line i among the slots.
   std::size_t slotOf(std::size_t i) const;
-  // Builds the tree of counts over the slots.
-  void buildTree() const;
   // Drops the free slots; afterwards slot i holds line i.
   void compact() const;
   // The number of the line in `slot`.
@@ -88,9 +87,9 @@ class LineList {
     hash_.clear();
   }
 
-  mutable std::vector<std::string> slots_;   // the lines, and free places among them
-  mutable std::vector<bool> free_;           // which slots are free; empty when none is
-  mutable std::vector<std::uint32_t> tree_;  // Fenwick tree of used slots, from index 1
+  mutable std::vector<std::string> slots_;  // the lines, and free places among them
+  mutable std::vector<bool> free_;          // which slots are free; empty when none is
+  mutable FenwickTree used_;                // 1 for a used slot, 0 for a free one
   mutable std::size_t freeSlots_ = 0;
   mutable bool hashed_ = false;
   mutable bool askedOnce_ = false;  // holds() was called since the lines were replaced

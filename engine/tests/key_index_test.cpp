@@ -335,30 +335,34 @@ TEST(KeyIndexTest, FollowsItsOwnChangesAndRebuildsForOthers) {
   }
 }
 
-// Through the Base folder: a load of the unchanged file, even after another
-// file was loaded into the buffer, needs no new index; a file that another
-// program changed does.
+// Through the Base folder: a load of the file that the list still holds,
+// unchanged, leaves the lines as they are and needs no new index; a load
+// that replaces them, whatever file it reads, does.
 class KeyIndexLoadTest : public testing::BaseFolderTest {
  protected:
   LineList buffer;
   KeyIndex index{buffer};
 };
 
-TEST_F(KeyIndexLoadTest, BuildsAgainOnlyForAChangedFile) {
+TEST_F(KeyIndexLoadTest, BuildsAgainWhenALoadReplacesTheLines) {
   writeBase("Words.Dat", {"H", "ПРИВЕТ^А.;"});
   writeBase("Pause.Dat", {"Скучно."});
   folder().load("Base\\Words.Dat", buffer);
   EXPECT_EQ(index.keywordLine(cp("ПРИВЕТ")), 1u);
 
+  folder().load("Base\\Words.Dat", buffer);
+  EXPECT_EQ(index.keywordLine(cp("ПРИВЕТ")), 1u);
+  EXPECT_EQ(index.builds(), 1u) << "the file that the list holds";
+
   folder().load("Base\\Pause.Dat", buffer);
   folder().load("Base\\Words.Dat", buffer);
   EXPECT_EQ(index.keywordLine(cp("ПРИВЕТ")), 1u);
-  EXPECT_EQ(index.builds(), 1u) << "the same file again";
+  EXPECT_EQ(index.builds(), 2u) << "the same file after another one";
 
   writeBase("Words.Dat", {"H", "ПОКА^Б.;", "ПРИВЕТ^А.;"});
   folder().load("Base\\Words.Dat", buffer);
   EXPECT_EQ(index.keywordLine(cp("ПРИВЕТ")), 2u);
-  EXPECT_EQ(index.builds(), 2u) << "changed by another program";
+  EXPECT_EQ(index.builds(), 3u) << "changed by another program";
 }
 
 // The keyword and learning stages with an index that follows their changes

@@ -21,20 +21,25 @@ constexpr const char* kLetterPairs[33][2] = {
 
 TEST(UpperFoldTest, EveryByte) {
   int expected[256];
+  bool small[256] = {};
   for (int b = 0; b < 256; ++b) expected[b] = b;
   for (const auto& pair : kLetterPairs) {
-    const std::string small = cp(pair[0]);
+    const std::string letter = cp(pair[0]);
     const std::string capital = cp(pair[1]);
-    ASSERT_EQ(small.size(), 1u) << pair[0];
+    ASSERT_EQ(letter.size(), 1u) << pair[0];
     ASSERT_EQ(capital.size(), 1u) << pair[1];
-    expected[static_cast<unsigned char>(small[0])] = static_cast<unsigned char>(capital[0]);
+    expected[static_cast<unsigned char>(letter[0])] = static_cast<unsigned char>(capital[0]);
+    small[static_cast<unsigned char>(letter[0])] = true;
   }
+  int changed = 0;
   for (int b = 0; b < 256; ++b) {
     const auto folded = static_cast<unsigned char>(upperFold(static_cast<char>(b)));
     EXPECT_EQ(folded, expected[b]) << "byte 0x" << std::hex << b;
-    EXPECT_EQ(isLowercaseRussian(static_cast<unsigned char>(b)), expected[b] != b)
-        << "byte 0x" << std::hex << b;
+    // A byte folds to another byte exactly when it is a small Russian letter.
+    EXPECT_EQ(folded != b, small[b]) << "byte 0x" << std::hex << b;
+    changed += folded != b;
   }
+  EXPECT_EQ(changed, 33) << "bytes that fold to another byte";
 }
 
 TEST(UpperFoldTest, Texts) {

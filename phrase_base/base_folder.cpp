@@ -18,7 +18,7 @@ using Kind = BaseFileError::Kind;
 
 constexpr auto kLockPoll = std::chrono::milliseconds(5);
 
-std::string absoluteLocation(const std::string& location) {
+std::string checkedLocation(const std::string& location) {
   if (!isAbsolutePath(location))
     throw std::invalid_argument("the location of a Base folder must be absolute: \"" + location +
                                 "\"");
@@ -32,7 +32,7 @@ bool writtenRecently(Env& env, const FileIdentity& identity) {
 }  // namespace
 
 BaseFolder::BaseFolder(std::string location, Env& env)
-    : location_(absoluteLocation(location)), env_(env) {}
+    : location_(checkedLocation(location)), env_(env) {}
 
 std::string BaseFolder::pathOf(std::string_view name) {
   auto it = resolved_.find(name);

@@ -29,10 +29,10 @@
 #include <string>
 
 #include "base_folder.h"
+#include "base_lists.h"
 #include "base_names.h"
-#include "key_index.h"
+#include "key_search.h"
 #include "keyword_stage.h"
-#include "plain_interfaces.h"
 #include "reply_engine.h"
 #include "rtf_writer.h"
 #include "russian_text.h"
@@ -180,12 +180,12 @@ std::string newInput() {
   return "new phrase " + std::to_string(++counter);
 }
 
-// Gives `engine` a previous reply: the picked line of Povtor.Dat.
-void prime(ReplyEngine& engine, TextInputLine& input, LineTranscript& transcript) {
-  transcript.append("Prime.", Speaker::kUser);
-  transcript.append("-", Speaker::kSystem);
-  input.set("prime");  // a repeat
-  engine.say();
+// Gives `engine` a previous reply: the picked line of Povtor.Dat, for the
+// same phrase said twice. The first of a conversation files and learns
+// nothing.
+void prime(ReplyEngine& engine) {
+  engine.say("prime");
+  engine.say("prime");
 }
 
 // Reading Words.Dat and W2.Dat once, raw, and writing each once, raw and
@@ -213,30 +213,28 @@ double median(std::vector<double> values) {
 void BM_Say(benchmark::State& state, bool cold, bool attach) {
   using Clock = std::chrono::steady_clock;
   BenchBase& folder = folderFor(static_cast<std::size_t>(state.range(0)));
-  TextInputLine input;
-  LineTranscript transcript;
   FixedLine random(attach ? 0 : 1);
   std::unique_ptr<ReplyEngine> engine;
   auto startEngine = [&] {
-    transcript.clear();
-    engine = std::make_unique<ReplyEngine>(folder.base(), input, transcript, random);
-    prime(*engine, input, transcript);
+    engine = std::make_unique<ReplyEngine>(folder.base(), random);
+    prime(*engine);
   };
   startEngine();
   std::vector<double> sayMs;
   std::vector<double> floorMs;
   std::string lastInput;
+  std::string lastPhrase;
   for (auto _ : state) {
     const Clock::time_point floorStart = Clock::now();
     ioFloor(folder);
     const Clock::time_point floorEnd = Clock::now();
     if (cold) startEngine();
     lastInput = newInput();
-    input.set(lastInput);
     const Clock::time_point sayStart = Clock::now();
-    engine->say();
+    const std::optional<SayResult> said = engine->say(lastInput);
     const Clock::time_point sayEnd = Clock::now();
-    if (!input.text().empty()) state.SkipWithError("a command did not complete");
+    if (!said) state.SkipWithError("a command did not complete");
+    lastPhrase = said ? said->Phrase : std::string();
     const std::chrono::duration<double, std::milli> say = sayEnd - sayStart;
     const std::chrono::duration<double, std::milli> floor = floorEnd - floorStart;
     state.SetIterationTime(say.count() / 1000);
@@ -245,7 +243,6 @@ void BM_Say(benchmark::State& state, bool cold, bool attach) {
   }
   // The last command's key line, or the key line that it extended, is last.
   const std::vector<std::string> words = folder.base().loadLines(kWordsDat);
-  const std::string lastPhrase = transcript.line(transcript.count() - 2);
   const bool learned = attach ? words.back().starts_with(folder.key() + "^") &&
                                     words.back().ends_with(lastPhrase + ";")
                               : words.back() == upperFold(lastInput) + "^";
@@ -270,15 +267,13 @@ const std::vector<std::string>& scanInputs() {
 
 // The keyword stage on a Words.Dat that is loaded and unchanged, as between
 // the commands of a conversation: through the key index, built once before
-// the stage is timed, or line by line.
+// the stage is timed, or its search line by line.
 class KeywordStageRun {
  public:
-  KeywordStageRun(std::size_t keyLines, bool indexed) : folder_(folderFor(keyLines)) {
-    folder_.base().load(kWordsDat, words_);
-    if (indexed) {
-      context_.keyIndex = &index_;
-      index_.keywordLine("");
-    }
+  KeywordStageRun(std::size_t keyLines, bool indexed)
+      : folder_(folderFor(keyLines)), indexed_(indexed) {
+    folder_.base().load(kWordsDat, lists_.words);
+    if (indexed_) lists_.wordsIndex.keywordLine("");
   }
 
   // Runs the stage on `count` inputs from the `from`-th on; false when one of
@@ -288,21 +283,24 @@ class KeywordStageRun {
     bool allMissed = true;
     for (std::size_t i = 0; i < count; ++i) {
       values_.PhraseKey = inputs[(from + i) % inputs.size()];
-      allMissed &= keywordStage(context_) == StageOutcome::kPassesOn;
+      if (indexed_) {
+        allMissed &= keywordStage(context_) == StageOutcome::kPassesOn;
+      } else {
+        allMissed &= !firstKeywordLine(lists_.words, values_.PhraseKey).has_value();
+      }
     }
-    return allMissed && index_.builds() <= 1;
+    return allMissed && lists_.wordsIndex.builds() <= 1;
   }
 
  private:
   BenchBase& folder_;
+  bool indexed_;
   SayValues values_;
   ConversationState conversation_;
-  LineList words_;
-  KeyIndex index_{words_};
-  LineList memory_;
+  BaseLists lists_;
   FixedLine random_{0};
-  SayReport report_;
-  StageContext context_{values_, conversation_, folder_.base(), words_, memory_, random_, report_};
+  SayResult result_;
+  StageContext context_{values_, conversation_, folder_.base(), lists_, random_, result_};
 };
 
 // BM_KeywordScan: the stage as the say command runs it, through the index;
@@ -356,8 +354,6 @@ void BM_StartupLoad(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const auto keyLines = static_cast<std::size_t>(state.range(0));
   BenchBase& folder = folderFor(keyLines);
-  TextInputLine input;
-  LineTranscript transcript;
   FixedLine random(0);
   RawFile raw;
   std::vector<double> loadMs;
@@ -367,7 +363,7 @@ void BM_StartupLoad(benchmark::State& state) {
     const Clock::time_point floorStart = Clock::now();
     raw.read(folder.path("Words.Dat"));
     const Clock::time_point floorEnd = Clock::now();
-    ReplyEngine engine(folder.base(), input, transcript, random);
+    ReplyEngine engine(folder.base(), random);
     const Clock::time_point loadStart = Clock::now();
     lines = static_cast<std::size_t>(engine.startupLoad() + 1);
     const Clock::time_point loadEnd = Clock::now();

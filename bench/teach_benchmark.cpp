@@ -23,7 +23,6 @@
 #include <iterator>
 
 #include "base_folder.h"
-#include "plain_interfaces.h"
 #include "reply_engine.h"
 #include "rtf_writer.h"
 #include "russian_text.h"
@@ -97,15 +96,10 @@ std::vector<TeachLine> numbered(const std::vector<std::string>& phrases) {
 double sayOneByOne(const Workbench& bench, const std::vector<TeachLine>& lines, std::size_t from) {
   BaseFolder folder(bench.location());
   SeededRandom random(1);
-  TextInputLine input;
-  RecentTranscript transcript;
-  ReplyEngine engine(folder, input, transcript, random);
+  ReplyEngine engine(folder, random);
   engine.startupLoad();
   const Clock::time_point start = Clock::now();
-  for (std::size_t i = from; i < lines.size(); ++i) {
-    input.set(lines[i].text);
-    engine.say();
-  }
+  for (std::size_t i = from; i < lines.size(); ++i) engine.say(lines[i].text);
   return std::chrono::duration<double>(Clock::now() - start).count() /
          static_cast<double>(lines.size() - from);
 }

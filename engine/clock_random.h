@@ -10,7 +10,7 @@
 #include <functional>
 #include <random>
 
-#include "interfaces.h"
+#include "random_source.h"
 
 namespace sobesednik {
 

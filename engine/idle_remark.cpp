@@ -14,9 +14,9 @@ int drawIdleThreshold(RandomSource& random) {
   return threshold;
 }
 
-std::string pickIdleRemark(BaseFolder& folder, LineList& phraseBuffer, RandomSource& random) {
-  folder.load(kPauseDat, phraseBuffer);
-  return randomLine(phraseBuffer, random);
+std::string pickIdleRemark(BaseFolder& folder, LineList& pause, RandomSource& random) {
+  folder.load(kPauseDat, pause);
+  return randomLine(pause, random);
 }
 
 }  // namespace sobesednik

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base_folder.h"
-#include "interfaces.h"
 #include "line_list.h"
+#include "random_source.h"
 
 namespace sobesednik {
 
@@ -17,9 +17,9 @@ inline constexpr int kIdleThresholdMax = 60;
 // equally likely when every reseed gives an independent draw.
 int drawIdleThreshold(RandomSource& random);
 
-// Loads Pause.Dat from `folder` into `phraseBuffer` and returns a random line
+// Loads Pause.Dat from `folder` into `pause` and returns a random line
 // of it (the empty text when it has none). Throws BaseFileError when it cannot
 // be opened.
-std::string pickIdleRemark(BaseFolder& folder, LineList& phraseBuffer, RandomSource& random);
+std::string pickIdleRemark(BaseFolder& folder, LineList& pause, RandomSource& random);
 
 }  // namespace sobesednik

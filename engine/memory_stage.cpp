@@ -9,22 +9,23 @@ StageOutcome memoryStage(StageContext& context) {
   const std::string& phrase = context.values.Phrase;
   const std::string& prevReply = context.state.PrevReply;
   BaseFolder& folder = context.folder;
-  LineList& memory = context.memoryBuffer;
 
   const std::string_view replyFile = phrase.ends_with('?') ? kW1Dat : kW2Dat;
-  folder.load(replyFile, memory);
-  context.state.LastReply = randomLine(memory, context.random);
-  context.report.reply = ReplySource::kMemory;
+  LineList& replies = context.lists.memory(replyFile);
+  folder.load(replyFile, replies);
+  context.state.LastReply = randomLine(replies, context.random);
+  context.result.source = ReplySource::kMemory;
 
   // Duplicate check: line 0 is an ordinary entry for the draw but is skipped here.
-  if (memory.holds(phrase, 1)) return StageOutcome::kPassesOn;
+  if (replies.holds(phrase, 1)) return StageOutcome::kPassesOn;
   if (prevReply.empty()) return StageOutcome::kEndsPipeline;
 
   const std::string_view targetFile = prevReply.find('?') != std::string::npos ? kW1Dat : kW2Dat;
-  folder.load(targetFile, memory);
-  memory.add(context.values.raw);
-  folder.save(targetFile, memory);
-  context.report.filedIn = targetFile;
+  LineList& target = context.lists.memory(targetFile);
+  folder.load(targetFile, target);
+  target.add(context.values.raw);
+  folder.save(targetFile, target);
+  context.result.filedIn = targetFile;
   return StageOutcome::kPassesOn;
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base_folder.h"
-#include "interfaces.h"
 #include "line_list.h"
+#include "random_source.h"
 
 namespace sobesednik {
 

@@ -7,9 +7,9 @@ namespace sobesednik {
 
 StageOutcome repeatStage(StageContext& context) {
   if (context.values.Phrase != context.values.PrevPhrase) return StageOutcome::kPassesOn;
-  context.folder.load(kPovtorDat, context.phraseBuffer);
-  context.state.LastReply = randomLine(context.phraseBuffer, context.random);
-  context.report.reply = ReplySource::kRepeat;
+  context.folder.load(kPovtorDat, context.lists.povtor);
+  context.state.LastReply = randomLine(context.lists.povtor, context.random);
+  context.result.source = ReplySource::kRepeat;
   return StageOutcome::kEndsPipeline;
 }
 

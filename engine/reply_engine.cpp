@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "base_file_error.h"
 #include "base_names.h"
 #include "idle_remark.h"
 #include "keyword_stage.h"
@@ -11,6 +10,7 @@
 #include "normalize.h"
 #include "repeat_stage.h"
 #include "rudeness_stage.h"
+#include "stage.h"
 #include "upper_fold.h"
 
 namespace sobesednik {
@@ -28,79 +28,68 @@ constexpr Stage kStages[] = {
 
 }  // namespace
 
-ReplyEngine::ReplyEngine(BaseFolder& folder, InputLine& input, Transcript& transcript,
-                         RandomSource& random, LockWait lockWait)
-    : folder_(folder),
-      input_(input),
-      transcript_(transcript),
-      random_(random),
-      lockWait_(lockWait) {}
+ReplyEngine::ReplyEngine(BaseFolder& folder, RandomSource& random, LockWait lockWait)
+    : folder_(folder), random_(random), lockWait_(lockWait) {}
 
-SayReport ReplyEngine::say() {
-  SayValues values;
-  SayReport report;
-  values.raw = input_.text();
-  if (values.raw.empty()) return report;
-  if (values.raw.find_first_of("\r\n") != std::string::npos)
+std::optional<SayResult> ReplyEngine::say(std::string_view raw) {
+  if (raw.empty()) return std::nullopt;
+  if (raw.find_first_of("\r\n") != std::string_view::npos)
     throw std::invalid_argument("an input line holds a line break");
   random_.beginSay();
 
   // Phrase and PhraseKey are two separate copies of the input.
+  SayValues values;
+  values.raw = std::string(raw);
   values.Phrase = values.raw;
   values.PhraseKey = values.raw;
-  const std::size_t lines = transcript_.count();
-  if (lines >= 2) values.PrevPhrase = transcript_.line(lines - 2);
+  values.PrevPhrase = dialogue_.lineBeforeLast();
 
   // Normalization.
   upperFoldInPlace(values.PhraseKey);
   if (!state_.PrevReplyKey.empty()) upperFoldInPlace(state_.PrevReplyKey);
   values.Phrase = normalizePhrase(values.Phrase);
 
+  SayResult result;
   {
     const BaseFolder::Lock lock = lockFolder();
-    StageContext context{values, state_, folder_, phraseBuffer_, memoryBuffer_, random_, report};
-    context.keyIndex = &keyIndex_;
+    StageContext context{values, state_, folder_, lists_, random_, result};
     for (Stage stage : kStages)
       if (stage(context) == StageOutcome::kEndsPipeline) break;
   }
 
   // The output step.
-  transcript_.append(values.Phrase, Speaker::kUser);
-  transcript_.append(state_.LastReply, Speaker::kSystem);
+  result.Phrase = std::move(values.Phrase);
+  result.reply = state_.LastReply;
+  dialogue_.append(result.Phrase);
+  dialogue_.append(result.reply);
   state_.PrevReply = state_.LastReply;
   state_.PrevReplyKey = state_.LastReply;
-  input_.clear();
   state_.IdleCount = 0;
-  idleFailureReported_ = false;
-  return report;
+  return result;
 }
 
-void ReplyEngine::idleTick() {
+std::optional<std::string> ReplyEngine::idleTick() {
   const int threshold = drawIdleThreshold(random_);
   ++state_.IdleCount;
-  if (state_.IdleCount < threshold) return;
-  try {
+  if (state_.IdleCount < threshold) return std::nullopt;
+  {
     const BaseFolder::Lock lock = lockFolder();
-    state_.LastReply = pickIdleRemark(folder_, phraseBuffer_, random_);
-  } catch (const BaseFileError& error) {
-    if (error.kind() == BaseFileError::Kind::kBusy || idleFailureReported_) return;
-    idleFailureReported_ = true;
-    throw;
+    state_.LastReply = pickIdleRemark(folder_, lists_.pause, random_);
   }
-  transcript_.append(state_.LastReply, Speaker::kSystem);
+  dialogue_.append(state_.LastReply);
   state_.IdleCount = 0;
-  idleFailureReported_ = false;
+  return state_.LastReply;
 }
 
 void ReplyEngine::createLoad() {
   const BaseFolder::Lock lock = lockFolder();
-  folder_.load(kWordsDatAtCreate, phraseBuffer_);
+  folder_.load(kWordsDatAtCreate, lists_.words);
 }
 
 long long ReplyEngine::startupLoad() {
   const BaseFolder::Lock lock = lockFolder();
-  folder_.load(kWordsDat, phraseBuffer_);
-  return static_cast<long long>(phraseBuffer_.count()) - 1;
+  folder_.load(kWordsDat, lists_.words);
+  return static_cast<long long>(lists_.words.count()) - 1;
 }
 
 }  // namespace sobesednik

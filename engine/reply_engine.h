@@ -1,12 +1,17 @@
-// The reply engine: the say command, the idle remark and the startup load,
-// over one Base folder.
+// The reply engine: the dialogue over one Base folder. It takes what the user
+// says as a value and returns what to show; it keeps the conversation state
+// and the end of the dialogue itself, so no front end is read back.
 //
-// A say command reads the input line once (the raw input, copied into Phrase
-// and PhraseKey) and the transcript's line before the last (PrevPhrase),
-// normalizes them, then runs the stages in order until one ends the pipeline:
-// repeat (Povtor.Dat), rudeness (X.Dat), keyword (Words.Dat), memory (W1.Dat /
-// W2.Dat), learning (Words.Dat). The output step appends Phrase in black and
-// LastReply in red.
+// A say command takes the raw input (copied into Phrase and PhraseKey) and
+// the dialogue's line before the last (PrevPhrase), normalizes them, then runs
+// the stages in order until one ends the pipeline: repeat (Povtor.Dat),
+// rudeness (X.Dat), keyword (Words.Dat), memory (W1.Dat / W2.Dat), learning
+// (Words.Dat). The output step shows Phrase in black and LastReply in red.
+//
+//   ReplyEngine engine(folder, random);
+//   engine.startupLoad();                        // the count of learned phrases
+//   std::optional<SayResult> said = engine.say(raw);
+//   std::optional<std::string> remark = engine.idleTick();  // once a second
 //
 // Each say command, idle remark and startup load holds the lock of the Base
 // folder from its first load to its last save, so that any number of programs
@@ -15,17 +20,16 @@
 #pragma once
 
 #include <chrono>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base_folder.h"
+#include "base_lists.h"
 #include "conversation_state.h"
-#include "interfaces.h"
-#include "key_index.h"
-#include "line_list.h"
-#include "stage.h"
+#include "random_source.h"
+#include "recent_dialogue.h"
+#include "say_result.h"
 
 namespace sobesednik {
 
@@ -35,35 +39,38 @@ class ReplyEngine {
   // it; empty: as long as it takes.
   using LockWait = std::optional<std::chrono::milliseconds>;
 
-  // The engine uses the folder and the three interfaces for as long as it
-  // lives.
-  ReplyEngine(BaseFolder& folder, InputLine& input, Transcript& transcript, RandomSource& random,
-              LockWait lockWait = std::nullopt);
+  // The engine uses `folder` and `random`, which must outlive it.
+  ReplyEngine(BaseFolder& folder, RandomSource& random, LockWait lockWait = std::nullopt);
+  ReplyEngine(const ReplyEngine&) = delete;
+  ReplyEngine& operator=(const ReplyEngine&) = delete;
 
-  // The say command. An empty input line starts nothing; an input that holds
-  // a CR or an LF is refused with std::invalid_argument before anything runs.
-  // Throws BaseFileError when a Base file cannot be opened or written, or
-  // kBusy when the folder stayed locked longer than the lock wait: the
-  // command ends at that step, the output step does not run, what was saved
-  // before stays saved. Returns what the command did.
-  SayReport say();
+  // The say command on the raw input `raw` (Windows-1251, as typed). Returns
+  // the lines to show and what the command did; nullopt for an empty input,
+  // which starts nothing. An input that holds a CR or an LF is refused with
+  // std::invalid_argument before anything runs. Throws BaseFileError when a
+  // Base file cannot be opened or written, or kBusy when the folder stayed
+  // locked longer than the lock wait: the command ends at that step, nothing
+  // is shown and the dialogue is as before, what was saved stays saved.
+  std::optional<SayResult> say(std::string_view raw);
 
   // One tick of the idle timer: draws the threshold, counts the tick and, when
-  // the count reaches the threshold, appends a line of Pause.Dat in red. When
-  // Pause.Dat cannot be opened, IdleCount keeps the value of this tick and the
-  // BaseFileError is thrown on the first such tick of an idle period only (an
-  // idle period ends with a remark or a completed say command); later ticks
-  // of the same period fail quietly. A folder that stays locked past the lock
-  // wait makes no remark on this tick and reports nothing.
-  void idleTick();
+  // the count reaches the threshold, returns a line of Pause.Dat to show in
+  // red; nullopt when no remark is due. Throws BaseFileError when Pause.Dat
+  // cannot be read (kBusy when the folder stays locked past the lock wait);
+  // IdleCount then keeps the value of this tick, so the remark is tried again
+  // at the next tick.
+  std::optional<std::string> idleTick();
 
-  // The load of the window's creation: "Base\Words.dat" into the phrase
-  // buffer. Throws BaseFileError.
+  // «Новый диалог»: the dialogue shown so far is forgotten (PrevPhrase is
+  // empty until two lines follow); the conversation state stays as it is.
+  void newDialogue() { dialogue_.clear(); }
+
+  // The load of the window's creation: "Base\Words.dat" into Words.Dat's
+  // list. Throws BaseFileError.
   void createLoad();
 
-  // The startup load: "Base\Words.Dat" into the phrase buffer. Returns the
-  // count of learned phrases, its number of lines less one (-1 for an empty
-  // file). Throws BaseFileError.
+  // The startup load: "Base\Words.Dat". Returns the count of learned phrases,
+  // its number of lines less one (-1 for an empty file). Throws BaseFileError.
   long long startupLoad();
 
   const ConversationState& state() const { return state_; }
@@ -72,15 +79,11 @@ class ReplyEngine {
   BaseFolder::Lock lockFolder() { return folder_.lock(lockWait_); }
 
   BaseFolder& folder_;
-  InputLine& input_;
-  Transcript& transcript_;
   RandomSource& random_;
   LockWait lockWait_;
-  LineList phraseBuffer_;             // Words.Dat, Povtor.Dat, X.Dat, Pause.Dat, one at a time
-  KeyIndex keyIndex_{phraseBuffer_};  // the key lines of Words.Dat when it is loaded
-  LineList memoryBuffer_;             // W1.Dat or W2.Dat, for the memory stage only
+  BaseLists lists_;
   ConversationState state_;
-  bool idleFailureReported_ = false;
+  RecentDialogue dialogue_;
 };
 
 }  // namespace sobesednik

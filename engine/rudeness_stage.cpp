@@ -16,9 +16,9 @@ bool holdsRudeWord(std::string_view phraseKey) {
 
 StageOutcome rudenessStage(StageContext& context) {
   if (!holdsRudeWord(context.values.PhraseKey)) return StageOutcome::kPassesOn;
-  context.folder.load(kXDat, context.phraseBuffer);
-  context.state.LastReply = randomLine(context.phraseBuffer, context.random);
-  context.report.reply = ReplySource::kRudeness;
+  context.folder.load(kXDat, context.lists.x);
+  context.state.LastReply = randomLine(context.lists.x, context.random);
+  context.result.source = ReplySource::kRudeness;
   return StageOutcome::kEndsPipeline;
 }
 

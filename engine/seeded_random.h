@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <random>
 
-#include "interfaces.h"
+#include "random_source.h"
 
 namespace sobesednik {
 

@@ -2,13 +2,12 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "base_folder.h"
+#include "base_lists.h"
 #include "conversation_state.h"
-#include "interfaces.h"
-#include "key_index.h"
-#include "line_list.h"
+#include "random_source.h"
+#include "say_result.h"
 
 namespace sobesednik {
 
@@ -17,34 +16,19 @@ struct SayValues {
   std::string raw;         // the input line's text as typed
   std::string Phrase;      // the input as shown and stored: capitalized, punctuated
   std::string PhraseKey;   // the input as matched: Russian letters in capitals
-  std::string PrevPhrase;  // the transcript's line before the last, or empty
-};
-
-// Where the reply of a say command came from.
-enum class ReplySource { kNone, kRepeat, kRudeness, kKeyword, kMemory };
-
-// What one say command did, for counts and summaries.
-struct SayReport {
-  ReplySource reply = ReplySource::kNone;
-  std::string_view filedIn;    // kW1Dat or kW2Dat when the input was filed; empty otherwise
-  bool keyLearned = false;     // a new key line was added to Words.Dat
-  bool replyAttached = false;  // the phrase was attached to the previous reply's key
+  std::string PrevPhrase;  // the dialogue's line before the last, or empty
 };
 
 // Everything a stage may read or change. A stage loads its Base file from
-// `folder` into one of the two buffers before it looks at it.
+// `folder` into its own list of `lists` before it looks at it; the keyword and
+// learning stages search and change Words.Dat through `lists.wordsIndex`.
 struct StageContext {
   const SayValues& values;
   ConversationState& state;
   BaseFolder& folder;
-  LineList& phraseBuffer;
-  LineList& memoryBuffer;
+  BaseLists& lists;
   RandomSource& random;
-  SayReport& report;
-  // The index of phraseBuffer's key lines, through which the keyword and
-  // learning stages search Words.Dat and the learning stage changes it. Null:
-  // they read every line.
-  KeyIndex* keyIndex = nullptr;
+  SayResult& result;
 };
 
 // A stage either ends the pipeline, so that the output step follows at once,

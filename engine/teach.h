@@ -2,8 +2,7 @@
 // the lines one after another in a run of the program that starts with the
 // teach, with every Base file that changes written once, at the end.
 //
-//   TeachText text = readTeachText(utf8);          // lines, and lines refused
-//   TeachSummary summary = teach(folder, random, text.lines, progress, cancel);
+//   TeachSummary summary = teach(folder, random, lines, progress, cancel);
 //
 // The teach holds the Base folder's lock from its first load to its last
 // save. Cancelled or failed, it leaves every Base file as it was.
@@ -13,12 +12,11 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base_folder.h"
-#include "interfaces.h"
-#include "stage.h"
+#include "random_source.h"
+#include "say_result.h"
 
 namespace sobesednik {
 
@@ -28,24 +26,6 @@ struct TeachLine {
   std::size_t number;
   std::string text;
 };
-
-// A line that could not be typed: not UTF-8, or it holds a character that
-// Windows-1251 lacks (the first such character, UTF-8).
-struct RefusedLine {
-  std::size_t number;
-  bool notUtf8;
-  std::string character;
-};
-
-struct TeachText {
-  std::vector<TeachLine> lines;
-  std::vector<RefusedLine> refused;
-};
-
-// The lines of a UTF-8 text, split at CR LF, LF and a lone CR as the
-// terminal splits its input; empty lines are left out. Never throws but
-// std::bad_alloc.
-TeachText readTeachText(std::string_view utf8);
 
 struct TeachSummary {
   std::size_t said = 0;  // say commands run
@@ -61,8 +41,8 @@ struct TeachSummary {
   long long learnedAfter = 0;   // and after it
   bool cancelled = false;       // stopped by `cancel`: nothing was saved
 
-  // Counts one say command as `report` tells what it did.
-  void count(const SayReport& report);
+  // Counts one say command as `result` tells what it did.
+  void count(const SayResult& result);
 };
 
 // Says every line of `lines` in order on a new conversation over `folder`,

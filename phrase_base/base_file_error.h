@@ -17,7 +17,8 @@ class BaseFileError : public std::runtime_error {
     kLoadStream,    // "Failed to Load Stream": the file was opened, reading failed
     kCannotCreate,  // "Cannot create file %s": a save could not create the file
     kSaveStream,    // "Failed to Save Stream": writing the new content failed
-    kBusy,          // another program held the Base folder for too long
+    kBusy,          // another program held the Base folder for too long (the person reads
+                    // a text of the session layer instead)
   };
 
   // Builds the error of `kind` for the file that the system calls `name`.

@@ -61,25 +61,18 @@ Status BaseFolder::openExisting(std::string_view name, std::string& path,
 
 void BaseFolder::load(std::string_view name, LineList& list) {
   if (deferring_) {
-    const std::string path = pathOf(name);
-    auto it = deferred_.find(path);
+    auto it = deferred_.find(pathOf(name));
     if (it != deferred_.end()) {
-      Deferred& entry = it->second;
+      const Deferred& entry = it->second;
       if (entry.holder == &list) {
         if (list.version() == entry.version) return;
         throw std::logic_error("a list changed after its deferred save was loaded again");
       }
-      if (entry.holder != nullptr) {
-        LineList copy(entry.holder->lines());
-        parkHeldContent(list);
-        list = std::move(copy);
-        return;
-      }
-      parkHeldContent(list);
-      list = std::move(entry.parked);
-      entry.holder = &list;
+      requireNoDeferredContent(list);
+      list.assign(entry.holder->lines(), std::nullopt);
       return;
     }
+    requireNoDeferredContent(list);
   }
   std::string path;
   std::unique_ptr<ReadableFile> file;
@@ -113,7 +106,6 @@ void BaseFolder::load(std::string_view name, LineList& list) {
   }
   std::optional<ListSource> source;
   if (settled && unchanged) source = ListSource{path, identity};
-  if (deferring_) parkHeldContent(list);
   list.assign(std::move(lines), std::move(source));
 }
 
@@ -138,22 +130,12 @@ std::optional<FileIdentity> BaseFolder::saveResolved(std::string_view name,
 void BaseFolder::save(std::string_view name, LineList& list) {
   if (deferring_) {
     const std::string path = pathOf(name);
-    if (!list.source() || list.source()->path != path) {
-      // The list held another deferred file's latest content: keep a copy.
-      if (list.source()) {
-        auto other = deferred_.find(list.source()->path);
-        if (other != deferred_.end() && other->second.holder == &list) {
-          other->second.parked = LineList(list.lines());
-          other->second.holder = nullptr;
-        }
-      }
-    }
+    if (list.source() && list.source()->path != path) requireNoDeferredContent(list);
     Deferred& entry = deferred_[path];
     if (entry.holder != nullptr && entry.holder != &list) entry.holder->setSource(std::nullopt);
     entry.name = std::string(name);
     entry.holder = &list;
     entry.version = list.version();
-    entry.parked = LineList();
     list.setSource(ListSource{path, FileIdentity{}, false});
     return;
   }
@@ -166,7 +148,7 @@ void BaseFolder::save(std::string_view name, LineList& list) {
 std::vector<std::string> BaseFolder::loadLines(std::string_view name) {
   if (deferring_) {
     auto it = deferred_.find(pathOf(name));
-    if (it != deferred_.end()) return deferredContent(it->second).lines();
+    if (it != deferred_.end()) return it->second.holder->lines();
   }
   LineList list;
   load(name, list);
@@ -174,15 +156,7 @@ std::vector<std::string> BaseFolder::loadLines(std::string_view name) {
 }
 
 void BaseFolder::saveLines(std::string_view name, const std::vector<std::string>& lines) {
-  if (deferring_) {
-    const std::string path = pathOf(name);
-    Deferred& entry = deferred_[path];
-    if (entry.holder != nullptr) entry.holder->setSource(std::nullopt);
-    entry.name = std::string(name);
-    entry.holder = nullptr;
-    entry.parked = LineList(lines);
-    return;
-  }
+  if (deferring_) throw std::logic_error("a save of plain lines while saves are deferred");
   std::string path;
   saveResolved(name, lines, path);
 }
@@ -255,7 +229,7 @@ void BaseFolder::commitSaves() {
   prepared.reserve(deferred_.size());
   try {
     for (const auto& [path, entry] : deferred_)
-      prepared.push_back(prepareBaseSave(env_, path, entry.name, deferredContent(entry).lines()));
+      prepared.push_back(prepareBaseSave(env_, path, entry.name, entry.holder->lines()));
   } catch (...) {
     prepared.clear();  // removes what was written
     dropSaves();
@@ -264,8 +238,7 @@ void BaseFolder::commitSaves() {
   auto entry = deferred_.begin();
   for (PreparedSave& save : prepared) {
     const std::optional<FileIdentity> identity = save.commit();
-    if (entry->second.holder != nullptr && identity)
-      entry->second.holder->setSource(ListSource{entry->first, *identity, true});
+    if (identity) entry->second.holder->setSource(ListSource{entry->first, *identity, true});
     ++entry;
   }
   deferred_.clear();
@@ -274,20 +247,18 @@ void BaseFolder::commitSaves() {
 
 void BaseFolder::dropSaves() {
   // The lists hold what never reached the disk: their next load reads it.
-  for (auto& [path, entry] : deferred_)
-    if (entry.holder != nullptr) entry.holder->setSource(std::nullopt);
+  for (auto& [path, entry] : deferred_) entry.holder->setSource(std::nullopt);
   deferred_.clear();
   deferring_ = false;
 }
 
-// Before `list` takes in other lines: when it holds the latest content of a
-// deferred file, that content moves to the file's entry.
-void BaseFolder::parkHeldContent(LineList& list) {
+// A list that holds the latest content of a deferred save holds that file
+// until the commit: it may not take in another file meanwhile.
+void BaseFolder::requireNoDeferredContent(const LineList& list) const {
   if (!list.source()) return;
   auto it = deferred_.find(list.source()->path);
-  if (it == deferred_.end() || it->second.holder != &list) return;
-  it->second.parked = std::move(list);
-  it->second.holder = nullptr;
+  if (it != deferred_.end() && it->second.holder == &list)
+    throw std::logic_error("a list that holds a deferred save takes in another file");
 }
 
 }  // namespace sobesednik

@@ -97,8 +97,10 @@ class BaseFolder {
 
   // From now on, every save is kept in memory, and loads of a saved file
   // give what was saved, until commitSaves() or dropSaves(); no Base file
-  // changes meanwhile. A list that a deferred save was made from must live
-  // until then.
+  // changes meanwhile. A list that a deferred save was made from holds that
+  // file alone and must live until then: loading another file into it, or
+  // saving it as another file, throws std::logic_error, and so does
+  // saveLines().
   void deferSaves();
   bool deferring() const { return deferring_; }
 
@@ -122,18 +124,13 @@ class BaseFolder {
   void forgetNames() { resolved_.clear(); }
 
   // The latest content of a file saved while saves are deferred: held by the
-  // list it was saved from (while that list still holds it unchanged), or
-  // parked here when that list took in another file.
+  // list it was saved from, which holds that file alone until the commit.
   struct Deferred {
     std::string name;
     LineList* holder = nullptr;
     std::uint64_t version = 0;  // the holder's version when it was saved
-    LineList parked;
   };
-  const LineList& deferredContent(const Deferred& entry) const {
-    return entry.holder != nullptr ? *entry.holder : entry.parked;
-  }
-  void parkHeldContent(LineList& list);
+  void requireNoDeferredContent(const LineList& list) const;
 
   std::string location_;
   Env& env_;

@@ -224,24 +224,4 @@ BaseLocation locateGivenBase(const std::string& folder, const std::string& curre
   return where;
 }
 
-std::string baseFolderNotice(const BaseLocation& where) {
-  std::string notice = "База фраз: " + where.base;
-  if (where.made) notice += " (создана из " + where.starterBase + ")";
-  return notice;
-}
-
-std::string describeBaseLocationError(const BaseLocationError& error) {
-  switch (error.kind) {
-    case Kind::kNoDataFolder:
-      return "Негде создать базу фраз: ни XDG_DATA_HOME, ни HOME не указывают папку";
-    case Kind::kNoStarterBase:
-      return "Не найдена начальная база фраз " + error.path;
-    case Kind::kNotAFolder:
-      return "База фраз " + error.path + " — не папка";
-    case Kind::kCannotMake:
-      return "Не удалось создать базу фраз " + error.path + ": " + error.cause.message();
-  }
-  return "";
-}
-
 }  // namespace sobesednik

@@ -82,13 +82,4 @@ BaseLocation locateBase(const BaseLocationInputs& inputs, Env& env);
 // Example: with /d/base on disk, locateGivenBase("/d/base", "/", env).location == "/d".
 BaseLocation locateGivenBase(const std::string& folder, const std::string& currentFolder, Env& env);
 
-// The notice of where the base is, for a base outside the current folder:
-// «База фраз: /home/u/.local/share/sobesednik/Base», with «(создана из …)»
-// after it when it was made now. UTF-8.
-std::string baseFolderNotice(const BaseLocation& where);
-
-// The text of an error, in Russian, UTF-8, without a final full stop:
-// «Не удалось создать базу фраз /h/.local/share/sobesednik/Base: No space left on device».
-std::string describeBaseLocationError(const BaseLocationError& error);
-
 }  // namespace sobesednik

@@ -1,7 +1,5 @@
 #include "console.h"
 
-#include "cp1251.h"
-
 namespace sobesednik {
 namespace {
 
@@ -14,22 +12,17 @@ bool put(std::FILE* out, std::string_view text) {
 
 }  // namespace
 
-void ConsoleTranscript::append(std::string_view line, Speaker speaker) {
-  lines_.emplace_back(line);
-  const bool red = decorated_ && speaker == Speaker::kSystem;
+void ConsoleTranscript::write(std::string_view line, bool system) {
+  const bool red = decorated_ && system;
   bool ok = true;
   if (overwrite_) ok = put(out_, "\r\x1b[K");
   overwrite_ = false;
   if (red) ok = put(out_, kRed) && ok;
-  ok = put(out_, cp1251ToUtf8(line)) && ok;
+  ok = put(out_, line) && ok;
   if (red) ok = put(out_, kPlain) && ok;
   ok = put(out_, "\n") && ok;
   ok = std::fflush(out_) == 0 && ok;
   good_ = good_ && ok;
-}
-
-std::string ConsoleTranscript::line(std::size_t i) const {
-  return i < lines_.size() ? lines_[i] : std::string();
 }
 
 void writeStatus(std::FILE* err, std::string_view utf8) {

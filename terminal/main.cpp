@@ -16,9 +16,10 @@
 #include "console.h"
 #include "options.h"
 #include "seeded_random.h"
-#include "session.h"
 #include "starter_base.h"
 #include "teach_command.h"
+#include "terminal_session.h"
+#include "texts.h"
 
 int main(int argc, char* argv[]) {
   std::signal(SIGPIPE, SIG_IGN);
@@ -45,11 +46,11 @@ int main(int argc, char* argv[]) {
           ? sobesednik::locateGivenBase(*command.options.base, inputs.currentFolder, env)
           : sobesednik::locateBase(inputs, env);
   if (where.error) {
-    sobesednik::writeStatus(stderr, sobesednik::describeBaseLocationError(*where.error) + ".");
+    sobesednik::writeStatus(stderr, sobesednik::text::baseLocationError(*where.error));
     return 1;
   }
   if (where.location != inputs.currentFolder)
-    sobesednik::writeStatus(stderr, sobesednik::baseFolderNotice(where));
+    sobesednik::writeStatus(stderr, sobesednik::text::baseFolderNotice(where));
 
   sobesednik::BaseFolder folder(where.location, env);
   std::unique_ptr<sobesednik::RandomSource> random;

@@ -9,11 +9,10 @@
 #include <chrono>
 #include <cstring>
 
-#include "base_file_error.h"
 #include "console.h"
-#include "cp1251.h"
-#include "teach.h"
-#include "teach_summary_text.h"
+#include "teach_job.h"
+#include "teach_text.h"
+#include "texts.h"
 
 namespace sobesednik {
 namespace {
@@ -68,25 +67,24 @@ bool readText(const std::string& file, std::string& text) {
   return ok;
 }
 
-// A bar of lines done, lines a second and time left, redrawn at most five
-// times a second on one terminal line.
+// A bar of the teach's progress, redrawn at most five times a second on one
+// terminal line.
 class ProgressBar {
  public:
-  ProgressBar(std::FILE* err, std::size_t total) : err_(err), total_(total), start_(Clock::now()) {}
+  explicit ProgressBar(std::FILE* err) : err_(err) {}
 
-  void update(std::size_t done) {
+  void update(const TeachJob::Progress& progress) {
     const Clock::time_point now = Clock::now();
-    if (done != total_ && now - drawn_ < std::chrono::milliseconds(200)) return;
+    if (progress.done != progress.total && now - drawn_ < std::chrono::milliseconds(200)) return;
     drawn_ = now;
-    const double elapsed = std::chrono::duration<double>(now - start_).count();
-    const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0;
-    const double left = rate > 0 ? static_cast<double>(total_ - done) / rate : 0;
     constexpr std::size_t kWidth = 30;
-    const std::size_t filled = total_ == 0 ? kWidth : done * kWidth / total_;
+    const std::size_t filled =
+        progress.total == 0 ? kWidth : progress.done * kWidth / progress.total;
     std::string bar(filled, '#');
     bar.resize(kWidth, '.');
-    std::fprintf(err_, "\r[%s] %zu/%zu строк, %.0f строк/с, осталось %.0f с\033[K", bar.c_str(),
-                 done, total_, rate, left);
+    const std::string numbers = text::teachProgress(progress.done, progress.total,
+                                                    progress.linesPerSecond, progress.secondsLeft);
+    std::fprintf(err_, "\r[%s] %s\033[K", bar.c_str(), numbers.c_str());
     std::fflush(err_);
     shown_ = true;
   }
@@ -97,8 +95,6 @@ class ProgressBar {
 
  private:
   std::FILE* err_;
-  std::size_t total_;
-  Clock::time_point start_;
   Clock::time_point drawn_{};
   bool shown_ = false;
 };
@@ -111,38 +107,35 @@ int runTeach(BaseFolder& folder, RandomSource& random, const std::string& file, 
   // Interrupted while the text is read, the teach starts and stops at once.
   InterruptHandlers handlers;
   interrupted.store(false);
-  std::string utf8;
-  if (!readText(file, utf8)) {
+  std::string bytes;
+  if (!readText(file, bytes)) {
     writeStatus(err, "sobesednik-term: " + file + ": " + std::strerror(errno));
     return 1;
   }
-  const TeachText text = readTeachText(utf8);
-  utf8 = std::string();
+  TeachText text = readTeachText(bytes);
+  bytes = std::string();
   for (const RefusedLine& line : text.refused) writeStatus(err, refusedLineText(line));
 
-  ProgressBar bar(err, text.lines.size());
-  try {
-    const TeachSummary summary = teach(
-        folder, random, text.lines,
-        [&](std::size_t done) {
-          if (errIsTerminal) bar.update(done);
-        },
-        interrupted);
-    bar.finish();
-    if (summary.cancelled) {
-      writeStatus(err, "Обучение прервано: файлы базы не изменены.");
+  TeachJob job(folder.location(), folder.env(), random, std::move(text.lines));
+  ProgressBar bar(err);
+  const TeachJob::Outcome outcome = job.run(interrupted, [&] {
+    if (errIsTerminal) bar.update(job.progress());
+  });
+  bar.finish();
+  switch (outcome.kind) {
+    case TeachJob::Outcome::Kind::kCancelled:
+      writeStatus(err, text::teachInterrupted());
       return 130;
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    for (const std::string& line : teachSummaryLines(summary, text.refused.size(), seconds))
-      writeStatus(err, line);
-    return 0;
-  } catch (const BaseFileError& error) {
-    bar.finish();
-    writeStatus(err, std::string(cp1251ToUtf8(error.what())) +
-                         ". Обучение не сохранено: файлы базы не изменены.");
-    return 1;
+    case TeachJob::Outcome::Kind::kFailed:
+      writeStatus(err, outcome.failure);
+      return 1;
+    case TeachJob::Outcome::Kind::kSaved:
+      break;
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  for (const std::string& line : text::teachSummary(outcome.summary, text.refused.size(), seconds))
+    writeStatus(err, line);
+  return 0;
 }
 
 }  // namespace sobesednik

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base_folder.h"
-#include "interfaces.h"
+#include "random_source.h"
 
 namespace sobesednik {
 

@@ -18,10 +18,10 @@
 #include "base_file_error.h"
 #include "base_names.h"
 #include "expect_error.h"
-#include "plain_interfaces.h"
 #include "random_sources.h"
 #include "reply_engine.h"
 #include "rtf_writer.h"
+#include "shown_dialogue.h"
 #include "test_base.h"
 
 namespace sobesednik {
@@ -161,10 +161,9 @@ TEST_F(BadBaseFileTest, DamagedFilesOnEveryRoad) {
       base_.writeRaw(road.file, bytes);
       const std::vector<std::string> before = decodeBaseFile(bytes);
 
-      TextInputLine input;
-      LineTranscript transcript;
       testing::FixedDraw random(39);  // line 39 or the last; an idle threshold of 40
-      ReplyEngine engine(base_.folder(), input, transcript, random);
+      testing::ShownDialogue transcript(base_.folder(), random);
+      ReplyEngine& engine = transcript.engine;
       onSmallStack([&] {
         EXPECT_EQ(engine.startupLoad(), road.file == std::string("Words.Dat")
                                             ? static_cast<long long>(before.size()) - 1
@@ -174,12 +173,11 @@ TEST_F(BadBaseFileTest, DamagedFilesOnEveryRoad) {
           const std::size_t lines = transcript.count();
           try {
             if (*utf8 == '\0') {
-              for (int tick = 0; tick < 40; ++tick) engine.idleTick();
+              for (int tick = 0; tick < 40; ++tick) transcript.idleTick();
               EXPECT_EQ(transcript.count(), lines + 1) << what;
               continue;
             }
-            input.set(cp(utf8));
-            engine.say();
+            transcript.say(cp(utf8));
             EXPECT_EQ(transcript.count(), lines + 2) << what << ": " << utf8;
           } catch (const BaseFileError& e) {
             ADD_FAILURE() << what << ": " << utf8 << ": " << e.what();
@@ -215,16 +213,11 @@ TEST_F(BadBaseFileTest, LinesOf50Megabytes) {
   base_.writePlain("Words.Dat", {huge, cp("ПРИВЕТ^Здравствуй!;")});
   base_.writeRaw("W2.Dat", huge);
 
-  TextInputLine input;
-  LineTranscript transcript;
   testing::FixedDraw random(0);
-  ReplyEngine engine(base_.folder(), input, transcript, random);
+  testing::ShownDialogue transcript(base_.folder(), random);
   onSmallStack([&] {
-    EXPECT_EQ(engine.startupLoad(), 1);
-    for (const char* utf8 : {"привет", "как жизнь"}) {
-      input.set(cp(utf8));
-      engine.say();
-    }
+    EXPECT_EQ(transcript.engine.startupLoad(), 1);
+    for (const char* utf8 : {"привет", "как жизнь"}) transcript.say(cp(utf8));
   });
   ASSERT_EQ(transcript.count(), 4u);
   EXPECT_EQ(transcript.line(1), cp("Здравствуй!"));

@@ -27,10 +27,10 @@
 #include "child_process.h"
 #include "env.h"
 #include "expect_error.h"
-#include "plain_interfaces.h"
 #include "random_sources.h"
 #include "reply_engine.h"
 #include "rtf_writer.h"
+#include "shown_dialogue.h"
 #include "test_base.h"
 
 namespace sobesednik {
@@ -243,8 +243,6 @@ class EngineOnBase : public ::testing::Test {
   }
 
   TestBase base_{TestBase::Where::kDisk};
-  TextInputLine input_;
-  LineTranscript transcript_;
   testing::FixedDraw random_{0};
 };
 
@@ -263,20 +261,16 @@ TEST_F(EngineOnBase, FileReplacedByAFolderBetweenTwoCommands) {
   };
   for (const Case& c : cases) {
     SetUp();
-    transcript_.clear();
-    ReplyEngine engine(base_.folder(), input_, transcript_, random_);
-    input_.set(cp("привет"));
-    engine.say();  // «Как дела?», read from W2.Dat; Words.Dat read too
+    testing::ShownDialogue transcript_(base_.folder(), random_);
+    transcript_.say(cp("привет"));  // «Как дела?», read from W2.Dat; Words.Dat read too
     const auto before = baseContents(base_);
     const std::string moved = base_.location() + "/moved";
     std::filesystem::rename(base_.path(c.file), moved);
     std::filesystem::create_directory(base_.path(c.file));
 
-    input_.set(cp("пока"));
-    testing::expectBaseFileError([&] { engine.say(); }, BaseFileError::Kind::kCannotOpen, c.message,
-                                 c.file);
+    testing::expectBaseFileError([&] { transcript_.say(cp("пока")); },
+                                 BaseFileError::Kind::kCannotOpen, c.message, c.file);
     EXPECT_EQ(transcript_.count(), 2u) << c.file;
-    EXPECT_EQ(input_.text(), cp("пока")) << c.file;
     EXPECT_TRUE(std::filesystem::is_directory(base_.path(c.file))) << c.file;
     for (const auto& [name, bytes] : before)
       if (name != c.file) {
@@ -285,7 +279,7 @@ TEST_F(EngineOnBase, FileReplacedByAFolderBetweenTwoCommands) {
 
     std::filesystem::remove(base_.path(c.file));
     std::filesystem::rename(moved, base_.path(c.file));
-    engine.say();
+    transcript_.say(cp("пока"));
     EXPECT_EQ(transcript_.count(), 4u) << c.file;
     EXPECT_EQ(base_.folder().loadLines(kW1Dat), cpLines({"Отлично.", "пока"})) << c.file;
     EXPECT_EQ(base_.folder().loadLines(kWordsDat), cpLines({"Фразы", "ПОКА^", "КАК ДЕЛА?^Пока.;"}))
@@ -317,13 +311,10 @@ TEST_F(EngineOnBase, FileReplacedByAFolderBetweenTheLoadAndTheSave) {
     env.base = &base_;
     env.file = file;
     BaseFolder folder(base_.location(), env);
-    transcript_.clear();
-    ReplyEngine engine(folder, input_, transcript_, random_);
-    input_.set(cp("привет"));
-    engine.say();  // «Как дела?»: the next input is filed in W1.Dat
-    input_.set(cp("пока"));
-    testing::expectBaseFileError([&] { engine.say(); }, BaseFileError::Kind::kSaveStream,
-                                 "Failed to Save Stream", file);
+    testing::ShownDialogue transcript_(folder, random_);
+    transcript_.say(cp("привет"));  // «Как дела?»: the next input is filed in W1.Dat
+    testing::expectBaseFileError([&] { transcript_.say(cp("пока")); },
+                                 BaseFileError::Kind::kSaveStream, "Failed to Save Stream", file);
     EXPECT_TRUE(std::filesystem::is_directory(base_.path(file))) << file;
     EXPECT_TRUE(std::filesystem::is_empty(base_.path(file))) << file;
     EXPECT_EQ(base_.entries(), testing::kBaseFiles) << file;

@@ -24,9 +24,9 @@
 #include "base_names.h"
 #include "env.h"
 #include "expect_error.h"
-#include "plain_interfaces.h"
 #include "random_sources.h"
 #include "reply_engine.h"
+#include "shown_dialogue.h"
 #include "test_base.h"
 
 namespace sobesednik {
@@ -171,30 +171,27 @@ TEST_P(FullDiskTest, SaveThatRunsOutOfSpaceKeepsTheOldFile) {
 }
 
 TEST_P(FullDiskTest, SayCommandOnAFullDiskFailsAndCompletesOnceThereIsRoom) {
-  TextInputLine input;
-  LineTranscript transcript;
   testing::FixedDraw random(59);  // the last line of every file; an idle threshold of 60
-  ReplyEngine engine(folder_, input, transcript, random);
+  testing::ShownDialogue transcript(folder_, random);
+  const ReplyEngine& engine = transcript.engine;
 
-  input.set(cp("здравствуй"));
-  engine.say();  // the first command files and learns nothing: «Как жизнь.»
+  transcript.say(cp("здравствуй"));  // the first command files and learns nothing: «Как жизнь.»
   ASSERT_EQ(transcript.count(), 2u);
-  engine.idleTick();
-  engine.idleTick();
+  transcript.idleTick();
+  transcript.idleTick();
   const std::string words = base_.raw("Words.Dat");
   const auto transcriptBefore = transcript.lines;
 
   // Room for filing the input in W2.Dat, not for a new Words.Dat.
   fillDisk(kRoomLeft);
-  input.set(cp("пока"));
-  testing::expectBaseFileError([&] { engine.say(); }, BaseFileError::Kind::kSaveStream,
-                               "Failed to Save Stream", "the say command");
+  testing::expectBaseFileError([&] { transcript.say(cp("пока")); },
+                               BaseFileError::Kind::kSaveStream, "Failed to Save Stream",
+                               "the say command");
   EXPECT_EQ(base_.raw("Words.Dat"), words) << "the key was not to be saved in part";
   EXPECT_EQ(base_.folder().loadLines(kW2Dat), cpLines({"Как жизнь", "пока"}))
       << "filed before the failure";
   EXPECT_EQ(baseEntries(), testing::kBaseFiles);
   EXPECT_EQ(transcript.lines, transcriptBefore);
-  EXPECT_EQ(input.text(), cp("пока"));
   EXPECT_EQ(engine.state().PrevReply, cp("Как жизнь"));
   EXPECT_EQ(engine.state().PrevReplyKey, cp("КАК ЖИЗНЬ"));
   EXPECT_EQ(engine.state().IdleCount, 2);
@@ -203,7 +200,7 @@ TEST_P(FullDiskTest, SayCommandOnAFullDiskFailsAndCompletesOnceThereIsRoom) {
   // command: it files the input once more, adds the key and attaches the
   // phrase to the key of «Как жизнь», which moves to the end.
   makeRoom();
-  engine.say();
+  transcript.say(cp("пока"));
   ASSERT_EQ(transcript.count(), 4u);
   EXPECT_EQ(transcript.line(2), cp("Пока."));
   EXPECT_EQ(base_.folder().loadLines(kW2Dat), cpLines({"Как жизнь", "пока", "пока"}));

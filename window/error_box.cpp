@@ -2,10 +2,13 @@
 
 #include <QMessageBox>
 
+#include "qt_text.h"
+#include "texts.h"
+
 namespace sobesednik {
 
 QString applicationTitle() {
-  return QStringLiteral("Собеседник");
+  return qtText(text::applicationTitle());
 }
 
 ErrorBox::ErrorBox(QWidget* window, std::function<void()> onClosed)
@@ -14,8 +17,8 @@ ErrorBox::ErrorBox(QWidget* window, std::function<void()> onClosed)
 bool ErrorBox::show(const QString& message) {
   if (m_open) return false;
   m_open = true;
-  auto* box = new QMessageBox(QMessageBox::Critical, applicationTitle(), message + u'.',
-                              QMessageBox::Ok, m_window);
+  auto* box = new QMessageBox(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok,
+                              m_window);
   box->setObjectName(QStringLiteral("ErrorBox"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QDialog::finished, this, [this] {

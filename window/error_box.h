@@ -23,7 +23,8 @@ class ErrorBox : public QObject {
   ErrorBox(QWidget* window, std::function<void()> onClosed);
 
   // Opens a box with the stop icon, the application's title and `message`
-  // followed by a full stop, and returns at once. Returns false and shows
+  // (a whole text of the session layer, its full stop included), and returns
+  // at once. Returns false and shows
   // nothing when a box is already open.
   bool show(const QString& message);
 

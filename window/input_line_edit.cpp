@@ -2,8 +2,6 @@
 
 #include <QLineEdit>
 
-#include <stdexcept>
-
 #include "cp1251_text.h"
 
 namespace sobesednik {
@@ -31,16 +29,6 @@ QValidator::State Cp1251Validator::validate(QString& input, int& /*pos*/) const 
     return Acceptable;
   if (m_onRefused) m_onRefused(refused);
   return Invalid;
-}
-
-std::string LineEditInput::text() const {
-  std::optional<std::string> bytes = toCp1251(m_edit.text());
-  if (!bytes) throw std::runtime_error("The input line holds a character outside Windows-1251");
-  return std::move(*bytes);
-}
-
-void LineEditInput::clear() {
-  m_edit.clear();
 }
 
 }  // namespace sobesednik

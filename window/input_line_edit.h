@@ -1,16 +1,10 @@
-// The input line as the engine sees it: a QLineEdit whose text is read and
-// cleared as Windows-1251 bytes, and the validator that keeps the line free of
-// anything those bytes cannot carry.
+// The validator of the input line, which keeps the line free of anything
+// that Windows-1251 cannot carry.
 #pragma once
 
 #include <QValidator>
 
 #include <functional>
-#include <string>
-
-#include "interfaces.h"
-
-class QLineEdit;
 
 namespace sobesednik {
 
@@ -33,23 +27,6 @@ class Cp1251Validator : public QValidator {
 
  private:
   RefusedFn m_onRefused;
-};
-
-// The engine's InputLine over `edit`, which must outlive it. The edit is
-// expected to carry a Cp1251Validator.
-class LineEditInput : public InputLine {
- public:
-  explicit LineEditInput(QLineEdit& edit) : m_edit(edit) {}
-
-  // The text as typed, in Windows-1251. Throws std::runtime_error if the text
-  // was set past the validator and cannot be converted.
-  std::string text() const override;
-
-  // Empties the line.
-  void clear() override;
-
- private:
-  QLineEdit& m_edit;
 };
 
 }  // namespace sobesednik

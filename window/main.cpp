@@ -9,8 +9,10 @@
 #include "base_location.h"
 #include "error_box.h"
 #include "main_window.h"
+#include "qt_text.h"
 #include "qt_translations.h"
 #include "starter_base.h"
+#include "texts.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -25,14 +27,13 @@ int main(int argc, char* argv[]) {
   // A base that cannot be made is explained first; the window then meets the
   // missing files as it always does.
   if (where.error)
-    QMessageBox::critical(
-        nullptr, sobesednik::applicationTitle(),
-        QString::fromStdString(sobesednik::describeBaseLocationError(*where.error) + "."));
+    QMessageBox::critical(nullptr, sobesednik::applicationTitle(),
+                          sobesednik::qtText(sobesednik::text::baseLocationError(*where.error)));
 
   sobesednik::BaseFolder folder(where.location, env);
   TForm1 Form1(folder);
   if (!where.error && where.location != inputs.currentFolder)
-    Form1.showBaseFolder(QString::fromStdString(sobesednik::baseFolderNotice(where)));
+    Form1.showBaseFolder(sobesednik::qtText(sobesednik::text::baseFolderNotice(where)));
   Form1.show();
   return QApplication::exec();
 }

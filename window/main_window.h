@@ -1,25 +1,27 @@
 // Form1, the one window of Sobesednik, and its event handlers.
 //
-// The user types a phrase into Edit1 and presses Enter, Del (the shortcut of
-// the menu item N3) or the button SpeedButton1; SpeedButton1Click hands the
-// line to the reply engine, which reads it as Windows-1251 bytes through
-// LineEditInput, appends the phrase in black and its reply in red to RichEdit1
-// through RichEditTranscript, and empties the line. The window is painted
-// before anything is read; then FormCreate and Timer3Timer load the phrase
-// base, Timer1Timer enables the button and Del only while Edit1 holds text,
-// Timer2Timer lets the engine make an idle remark. An error that ends a
-// handler is reported in one message box at a time. Characters that Edit1
-// refuses are named in panel 1 for a few seconds. A command waits at most two
-// seconds for a Base folder that another program holds, then ends with the
-// box «База занята другой программой. Повторите позже.».
+// The window is a view of the session (session.h): it draws what the session
+// returns and hands it what the user types. The user types a phrase into
+// Edit1 and presses Enter, Del (the shortcut of the menu item N3) or the
+// button SpeedButton1; SpeedButton1Click gives the line to the session, shows
+// the phrase in black and its reply in red in RichEdit1 and empties the line.
+// The window is painted before anything is read; then FormCreate and
+// Timer3Timer load the phrase base, Timer1Timer enables the button and Del
+// as the session's gating says, Timer2Timer lets the session make an idle
+// remark. An error that ends a handler is reported in one message box at a
+// time. Characters that Edit1 refuses are named in panel 1 for a few
+// seconds. A command waits at most two seconds for a Base folder that
+// another program holds, then ends with the box «База занята другой
+// программой. Повторите позже.».
 #pragma once
 
 #include <QMainWindow>
 
-#include <functional>
 #include <memory>
+#include <string>
 
-#include "interfaces.h"
+#include "random_source.h"
+#include "session.h"
 
 class QAction;
 class QFrame;
@@ -32,11 +34,7 @@ class QTimer;
 class QToolButton;
 
 namespace sobesednik {
-class BaseFolder;
-struct ConversationState;
 class ErrorBox;
-class LineEditInput;
-class ReplyEngine;
 class RichEditTranscript;
 class StatusNotice;
 class TeachRunner;
@@ -46,10 +44,7 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // How long a command waits for a Base folder that another program holds.
-  static constexpr int kLockWaitMs = 2000;
-
-  // Builds the window and its engine over `folder`, which must outlive the
+  // Builds the window and its session over `folder`, which must outlive the
   // window. `random` is the engine's random source; by default a generator
   // reseeded from the clock. The window shows that it is loading (panel 0
   // "Идёт загрузка подождите...", the input locked); once it has been painted
@@ -59,8 +54,7 @@ class TForm1 : public QMainWindow {
                   QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The engine's conversation state (LastReply, PrevReply, PrevReplyKey,
-  // IdleCount).
+  // The conversation state (LastReply, PrevReply, PrevReplyKey, IdleCount).
   const sobesednik::ConversationState& conversation() const;
 
   // Whether an error box is open; while it is, the timer handlers and the say
@@ -91,7 +85,7 @@ class TForm1 : public QMainWindow {
   void teachFromFile(const QString& path);
   // Whether a teach runs.
   bool teaching() const;
-  // The say command: the engine answers the input line.
+  // The say command: the session answers the input line.
   void SpeedButton1Click();
   // Gating: the say button and Del are enabled exactly while Edit1 holds
   // text, and the keyboard focus goes back to Edit1. Runs whenever Edit1's
@@ -111,8 +105,8 @@ class TForm1 : public QMainWindow {
   void createTranscriptArea();
   void createInputArea();
   void createStatusBar();
-  void createEngine(sobesednik::BaseFolder& folder,
-                    std::unique_ptr<sobesednik::RandomSource> random);
+  void createSession(sobesednik::BaseFolder& folder,
+                     std::unique_ptr<sobesednik::RandomSource> random);
   void createErrorBox();
   void createTeach(sobesednik::BaseFolder& folder);
   // The end of a teach: input unlocked, the summary or the failure shown.
@@ -128,10 +122,11 @@ class TForm1 : public QMainWindow {
   // smaller, the window takes its length instead.
   void placeOnDesktop();
 
-  // Runs one handler's work and returns whether it completed. An error that
-  // ends it is shown in the error box, except when `failureReported` points to
-  // true: the startup load has already reported its lasting failure.
-  bool runHandler(const std::function<void()>& work, bool* failureReported = nullptr);
+  // Shows `message` of a failed handler in the error box; nothing when it is
+  // empty.
+  void showError(const std::string& message);
+  // Shows the state of the startup load in the status bar and the input.
+  void showLoadState();
 
   QMenu* N1 = nullptr;
   QAction* N2 = nullptr;
@@ -150,13 +145,11 @@ class TForm1 : public QMainWindow {
   QTimer* Timer3 = nullptr;
 
   std::unique_ptr<sobesednik::RichEditTranscript> m_transcript;
-  std::unique_ptr<sobesednik::LineEditInput> m_input;
   std::unique_ptr<sobesednik::RandomSource> m_random;
-  std::unique_ptr<sobesednik::ReplyEngine> m_engine;
+  std::unique_ptr<sobesednik::Session> m_session;
   sobesednik::ErrorBox* m_errorBox = nullptr;
   sobesednik::StatusNotice* m_notice = nullptr;
   sobesednik::TeachRunner* m_teach = nullptr;
 
   bool m_fittedToFrame = false;
-  bool m_startupFailureReported = false;
 };

@@ -1,45 +1,37 @@
-// The transcript as the engine sees it: the lines of the conversation, kept as
-// Windows-1251 bytes, and shown one paragraph each in a read-only QTextEdit,
-// black for the user and red for the system.
+// The transcript on screen: the lines of the conversation, one paragraph
+// each in a read-only QTextEdit, black for the user and red for the system.
 #pragma once
 
 #include <QColor>
-
-#include <string>
-#include <vector>
-
-#include "interfaces.h"
+#include <QString>
 
 class QTextEdit;
 
 namespace sobesednik {
 
+// Who said a line of the transcript.
+enum class Speaker { kUser, kSystem };
+
 // The colour in which lines of `speaker` are shown: black (0, 0, 0) for the
 // user, red (255, 0, 0) for the system.
 QColor speakerColour(Speaker speaker);
 
-// The engine's Transcript over `view`, which must outlive it and which only
-// this object writes to. Lines are counted as logical lines: a line wider than
-// the view wraps on screen but stays one line here.
-class RichEditTranscript : public Transcript {
+// Draws the transcript in `view`, which must outlive it and which only this
+// object writes to. A line wider than the view wraps on screen but stays one
+// paragraph.
+class RichEditTranscript {
  public:
   explicit RichEditTranscript(QTextEdit& view) : m_view(view) {}
 
-  // Appends `line` (Windows-1251) in the colour of `speaker` and scrolls the
-  // view to it.
-  void append(std::string_view line, Speaker speaker) override;
+  // Appends `line` in the colour of `speaker` and scrolls the view to it.
+  void append(const QString& line, Speaker speaker);
 
-  std::size_t count() const override { return m_lines.size(); }
-
-  // Line i as appended; "" at or beyond count().
-  std::string line(std::size_t i) const override;
-
-  // Removes every line from the list and from the view.
-  void clear() override;
+  // Removes every line from the view.
+  void clear();
 
  private:
   QTextEdit& m_view;
-  std::vector<std::string> m_lines;
+  bool m_empty = true;
 };
 
 }  // namespace sobesednik

@@ -3,15 +3,13 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "qt_text.h"
+#include "texts.h"
+
 namespace sobesednik {
 
 QString refusedCharacterNotice(const QString& character) {
-  QString shown = character;
-  if (character.size() == 1 && !character.at(0).isPrint())
-    shown = QStringLiteral("U+%1")
-                .arg(static_cast<uint>(character.at(0).unicode()), 4, 16, QLatin1Char('0'))
-                .toUpper();
-  return QStringLiteral("Символ «%1» не поддерживается").arg(shown);
+  return qtText(text::refusedCharacter(utf8Text(character)));
 }
 
 StatusNotice::StatusNotice(QLabel* panel, std::chrono::milliseconds duration)

@@ -5,23 +5,15 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <chrono>
-
-#include "base_file_error.h"
-#include "clock_random.h"
-#include "cp1251_text.h"
-#include "teach_summary_text.h"
+#include "qt_text.h"
+#include "texts.h"
 
 namespace sobesednik {
 namespace {
 
 constexpr int kProgressPollMs = 100;
-
-QString joined(const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const std::string& line : lines) text.append(QString::fromStdString(line));
-  return text.join(QLatin1Char('\n'));
-}
+// The summary box names at most this many skipped lines.
+constexpr std::size_t kRefusedShown = 5;
 
 }  // namespace
 
@@ -39,22 +31,22 @@ bool TeachRunner::start(const QString& path, QString* error) {
   if (running()) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    *error = QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString());
+    *error = qtText(text::teachFileUnreadable(utf8Text(path), utf8Text(file.errorString())));
     return false;
   }
   const QByteArray bytes = file.readAll();
   m_text =
       readTeachText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (m_text.lines.empty()) {
-    *error = QStringLiteral("В файле %1 нет строк для обучения").arg(path);
+    *error = qtText(text::teachFileEmpty(utf8Text(path)));
     return false;
   }
 
   m_cancel = false;
-  m_done = 0;
-  m_failure.clear();
-  m_dialog = new QProgressDialog(QStringLiteral("Обучение из файла..."), QStringLiteral("Отмена"),
-                                 0, static_cast<int>(m_text.lines.size()), m_window);
+  m_job = std::make_unique<TeachJob>(m_folder.location(), m_folder.env(), m_random,
+                                     std::move(m_text.lines));
+  m_dialog = new QProgressDialog(qtText(text::teachProgressLabel()), qtText(text::cancelButton()),
+                                 0, static_cast<int>(m_job->progress().total), m_window);
   m_dialog->setObjectName(QStringLiteral("TeachProgress"));
   m_dialog->setWindowTitle(m_window->windowTitle());
   m_dialog->setWindowModality(Qt::WindowModal);
@@ -71,25 +63,14 @@ bool TeachRunner::start(const QString& path, QString* error) {
   m_poll->start();
 
   m_worker = std::thread([this] {
-    const auto start = std::chrono::steady_clock::now();
-    try {
-      BaseFolder folder(m_folder.location(), m_folder.env());
-      ClockRandom random;
-      m_summary = teach(
-          folder, random, m_text.lines, [this](std::size_t done) { m_done = done; }, m_cancel);
-    } catch (const BaseFileError& e) {
-      m_failure = fromCp1251(e.what());
-    } catch (const std::exception& e) {
-      m_failure = QString::fromLocal8Bit(e.what());
-    }
-    m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m_outcome = m_job->run(m_cancel);
     QMetaObject::invokeMethod(this, &TeachRunner::finish, Qt::QueuedConnection);
   });
   return true;
 }
 
 void TeachRunner::updateProgress() {
-  if (m_dialog) m_dialog->setValue(static_cast<int>(m_done.load()));
+  if (m_dialog) m_dialog->setValue(static_cast<int>(m_job->progress().done));
 }
 
 void TeachRunner::finish() {
@@ -99,17 +80,23 @@ void TeachRunner::finish() {
   m_poll = nullptr;
   if (m_dialog) m_dialog->close();
 
-  if (!m_failure.isEmpty()) {
-    emit finished(kFailed,
-                  m_failure + QStringLiteral(". Обучение не сохранено: файлы базы не изменены"), 0);
-  } else if (m_summary.cancelled) {
-    emit finished(kCancelled, QStringLiteral("Обучение отменено: файлы базы не изменены."), 0);
-  } else {
-    QString text = joined(teachSummaryLines(m_summary, m_text.refused.size(), m_seconds));
-    for (std::size_t i = 0; i < m_text.refused.size() && i < 5; ++i)
-      text += QLatin1Char('\n') + QString::fromStdString(refusedLineText(m_text.refused[i]));
-    emit finished(kSaved, text, m_summary.learnedAfter);
+  switch (m_outcome.kind) {
+    case TeachJob::Outcome::Kind::kFailed:
+      emit finished(kFailed, qtText(m_outcome.failure), 0);
+      return;
+    case TeachJob::Outcome::Kind::kCancelled:
+      emit finished(kCancelled, qtText(text::teachCancelled()), 0);
+      return;
+    case TeachJob::Outcome::Kind::kSaved:
+      break;
   }
+  QStringList lines;
+  for (const std::string& line :
+       text::teachSummary(m_outcome.summary, m_text.refused.size(), m_outcome.seconds))
+    lines.append(qtText(line));
+  for (std::size_t i = 0; i < m_text.refused.size() && i < kRefusedShown; ++i)
+    lines.append(qtText(refusedLineText(m_text.refused[i])));
+  emit finished(kSaved, lines.join(QLatin1Char('\n')), m_outcome.summary.learnedAfter);
 }
 
 }  // namespace sobesednik

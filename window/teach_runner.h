@@ -1,6 +1,6 @@
-// Teaching from a file in the window: the teach runs off the window's thread,
-// on a Base folder object of its own at the same place, while a progress
-// dialog shows the lines done and offers to cancel.
+// Teaching from a file in the window: the session's teach job runs off the
+// window's thread, on a Base folder object of its own at the same place,
+// while a progress dialog shows the lines done and offers to cancel.
 #pragma once
 
 #include <QObject>
@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "base_folder.h"
-#include "teach.h"
+#include "clock_random.h"
+#include "teach_job.h"
+#include "teach_text.h"
 
 class QProgressDialog;
 class QTimer;
@@ -60,13 +62,12 @@ class TeachRunner : public QObject {
   QTimer* m_poll = nullptr;
   std::thread m_worker;
   std::atomic<bool> m_cancel{false};
-  std::atomic<std::size_t> m_done{0};
 
-  // What the worker hands back.
+  // The teach, and what the worker hands back.
+  ClockRandom m_random;
   TeachText m_text;
-  TeachSummary m_summary;
-  QString m_failure;
-  double m_seconds = 0;
+  std::unique_ptr<TeachJob> m_job;
+  TeachJob::Outcome m_outcome;
 };
 
 }  // namespace sobesednik

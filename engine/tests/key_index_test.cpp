@@ -361,17 +361,16 @@ TEST_F(KeyIndexLoadTest, BuildsAgainOnlyForAChangedFile) {
   EXPECT_EQ(index.builds(), 2u) << "changed by another program";
 }
 
-// The keyword and learning stages with an index and without, on two Base
-// folders, over one random conversation: the same replies, the same files.
+// The keyword and learning stages with an index that follows their changes
+// and with one built afresh for every command, on two Base folders, over one
+// random conversation: the same replies, the same files.
 TEST(KeyIndexDifferentialTest, StagesWithAndWithoutIndex) {
   struct Side {
     testing::TestBase base;
-    LineList phraseBuffer;
-    LineList memoryBuffer;
-    KeyIndex index{phraseBuffer};
+    std::optional<BaseLists> lists{std::in_place};
     ConversationState state;
     testing::FixedDraw random;
-    SayReport report;
+    SayResult result;
   };
   RandomWords random(4242);
   for (int round = 0; round < 20; ++round) {
@@ -394,14 +393,9 @@ TEST(KeyIndexDifferentialTest, StagesWithAndWithoutIndex) {
       for (Side* side : {&indexed, &plain}) {
         side->state.PrevReplyKey = prevReplyKey;
         side->random.set(draw);
-        StageContext context{values,
-                             side->state,
-                             side->base.folder(),
-                             side->phraseBuffer,
-                             side->memoryBuffer,
-                             side->random,
-                             side->report,
-                             side == &indexed ? &side->index : nullptr};
+        if (side == &plain) side->lists.emplace();
+        StageContext context{values,       side->state,  side->base.folder(),
+                             *side->lists, side->random, side->result};
         StageOutcome& outcome = outcomes[side == &indexed ? 0 : 1];
         outcome = keywordStage(context);
         if (outcome == StageOutcome::kPassesOn) learningStage(context);

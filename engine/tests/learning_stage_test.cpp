@@ -98,12 +98,12 @@ TEST_F(StageTest, LearningStageSavesRtf) {
 
 class LearningLoadsAndSaves : public StageTest {
  protected:
-  // A context whose phrase buffer is new, so that no load is skipped.
+  // A context whose lists are new, so that no load is skipped.
   StageContext countedContext() {
-    words.emplace();
-    return {values, state, folder(), *words, memoryBuffer, random, report};
+    fresh.emplace();
+    return {values, state, folder(), *fresh, random, result};
   }
-  std::optional<LineList> words;
+  std::optional<BaseLists> fresh;
 };
 
 TEST_F(LearningLoadsAndSaves, PerCase) {

@@ -14,6 +14,8 @@ using testing::cp;
 using testing::cpLines;
 using testing::ScriptedRandom;
 
+// A line of the dialogue as shown: its text and whether the system said it.
+enum class Speaker { kUser, kSystem };
 using Line = std::pair<std::string, Speaker>;
 Line user(const char* utf8) {
   return {cp(utf8), Speaker::kUser};
@@ -29,51 +31,61 @@ class ReplyEngineTest : public testing::BaseFolderTest {
     writeStarterBase();
   }
   // Types `utf8` and runs the say command with the given draws, all of which
-  // it must take.
-  SayReport say(const char* utf8, std::vector<std::size_t> draws = {0}) {
-    input.set(cp(utf8));
+  // it must take; the lines it returns are shown.
+  SayResult say(const char* utf8, std::vector<std::size_t> draws = {0}) {
     random.script(std::move(draws));
-    const SayReport report = engine.say();
+    std::optional<SayResult> result = engine.say(cp(utf8));
     EXPECT_EQ(random.left(), 0u) << utf8;
-    return report;
+    if (!result) {
+      ADD_FAILURE() << utf8 << ": nothing said";
+      return {};
+    }
+    shown.push_back({result->Phrase, Speaker::kUser});
+    shown.push_back({result->reply, Speaker::kSystem});
+    return *result;
   }
   // Runs the say command expecting it to fail with `error`.
   void sayFails(const char* utf8, std::vector<std::size_t> draws, const char* error) {
-    input.set(cp(utf8));
     random.script(std::move(draws));
-    testing::expectBaseFileError([&] { engine.say(); }, error, utf8);
+    testing::expectBaseFileError([&] { engine.say(cp(utf8)); }, error, utf8);
+  }
+  // One idle tick; a remark it makes is shown.
+  void idleTick() {
+    if (std::optional<std::string> remark = engine.idleTick())
+      shown.push_back({*remark, Speaker::kSystem});
   }
   void idleTicks(int n) {
     for (int i = 0; i < n; ++i) {
       random.script({59});  // threshold 60
-      engine.idleTick();
+      idleTick();
     }
   }
+  // «Новый диалог».
+  void newDialogue() {
+    shown.clear();
+    engine.newDialogue();
+  }
 
-  TextInputLine input;
-  LineTranscript transcript;
+  std::vector<Line> shown;  // the dialogue as a window would show it
   ScriptedRandom random;
-  ReplyEngine engine{folder(), input, transcript, random};
+  ReplyEngine engine{folder(), random};
 };
 
 TEST_F(ReplyEngineTest, EmptyInputStartsNothing) {
   removeBaseFolder();
-  input.set("");
-  engine.say();
+  EXPECT_EQ(engine.say(""), std::nullopt);
   EXPECT_EQ(random.reseeds, 0);
   EXPECT_TRUE(random.requests.empty());
-  EXPECT_TRUE(transcript.lines.empty());
 }
 
 TEST_F(ReplyEngineTest, OutputStep) {
   idleTicks(3);
   say("привет");
   EXPECT_EQ(random.reseeds, 1 + 3);
-  EXPECT_EQ(transcript.lines, (std::vector<Line>{user("Привет."), system("Ну и?")}));
+  EXPECT_EQ(shown, (std::vector<Line>{user("Привет."), system("Ну и?")}));
   EXPECT_EQ(engine.state().LastReply, cp("Ну и?"));
   EXPECT_EQ(engine.state().PrevReply, cp("Ну и?"));
   EXPECT_EQ(engine.state().PrevReplyKey, cp("Ну и?")) << "folded only at the next command";
-  EXPECT_EQ(input.text(), "");
   EXPECT_EQ(engine.state().IdleCount, 0);
 }
 
@@ -100,10 +112,10 @@ TEST_F(ReplyEngineTest, Repeats) {
       {"rude repeat answered as a repeat", "ты дура", "ты дура", true},
   };
   for (const Case& c : cases) {
-    transcript.clear();
+    newDialogue();
     say(c.first);
     say(c.second);
-    EXPECT_EQ(transcript.lines.back().first == cp("Ты повторяешься."), c.repeat) << c.name;
+    EXPECT_EQ(shown.back().first == cp("Ты повторяешься."), c.repeat) << c.name;
   }
 }
 
@@ -117,28 +129,34 @@ TEST_F(ReplyEngineTest, AfterAnIdleRemarkThePreviousReplyIsRepeated) {
       {"the previous input is not", "привет", "Ну и?"},
   };
   for (const Case& c : cases) {
-    transcript.clear();
+    newDialogue();
     say("привет");  // reply «Ну и?»
     idleTicks(39);
     random.script({39, 0});  // tick 40 draws the threshold 40: the remark «Скучно.»
-    engine.idleTick();
-    ASSERT_EQ(transcript.lines.size(), 3u) << c.name;
+    idleTick();
+    ASSERT_EQ(shown.size(), 3u) << c.name;
     say(c.input);
-    EXPECT_EQ(transcript.lines.back(), system(c.reply)) << c.name;
+    EXPECT_EQ(shown.back(), system(c.reply)) << c.name;
   }
 }
 
+// A lone idle remark after a new dialogue is no line before the last.
 TEST_F(ReplyEngineTest, NoRepeatWithFewerThanTwoLines) {
-  transcript.append(cp("Привет."), Speaker::kSystem);
+  writeBase("Pause.Dat", {"Привет."});
+  newDialogue();
+  idleTicks(39);
+  random.script({39, 0});
+  idleTick();
+  ASSERT_EQ(shown, std::vector<Line>{system("Привет.")});
   say("привет");
-  EXPECT_EQ(transcript.lines.back(), system("Ну и?"));
+  EXPECT_EQ(shown.back(), system("Ну и?"));
 }
 
 TEST_F(ReplyEngineTest, NewDialogueKeepsTheState) {
   say("привет");  // reply «Ну и?»
-  transcript.clear();
+  newDialogue();
   say("привет");  // not a repeat; filed in W1 after the question «Ну и?»
-  EXPECT_EQ(transcript.lines, (std::vector<Line>{user("Привет."), system("Ну и?")}));
+  EXPECT_EQ(shown, (std::vector<Line>{user("Привет."), system("Ну и?")}));
   EXPECT_EQ(readBase("W1.Dat"), cpLines({"Да.", "привет"}));
   EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "ПРИВЕТ^"}));
 }
@@ -147,7 +165,7 @@ TEST_F(ReplyEngineTest, KeywordReplyIsNeitherFiledNorLearned) {
   writeBase("Words.Dat", {"Фразы", "ПРИВЕТ^Здравствуй!;"});
   say("привет");
   say("привет всем");
-  EXPECT_EQ(transcript.lines.back(), system("Здравствуй!"));
+  EXPECT_EQ(shown.back(), system("Здравствуй!"));
   EXPECT_EQ(readBase("W1.Dat"), cpLines({"Да."}));
   EXPECT_EQ(readBase("W2.Dat"), cpLines({"Ну и?"}));
   EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;"}));
@@ -157,7 +175,7 @@ TEST_F(ReplyEngineTest, EmptyReplyMakesTheNextCommandLikeTheFirst) {
   writeBase("X.Dat", {});
   say("привет");
   say("дурак");
-  EXPECT_EQ(transcript.lines.back(), std::make_pair(std::string(), Speaker::kSystem));
+  EXPECT_EQ(shown.back(), std::make_pair(std::string(), Speaker::kSystem));
   EXPECT_EQ(engine.state().PrevReply, "");
   say("пока");
   EXPECT_EQ(readBase("W1.Dat"), cpLines({"Да."}));
@@ -171,27 +189,27 @@ TEST_F(ReplyEngineTest, LearnsFromADialogue) {
   writeBase("W1.Dat", {"Отлично."});
 
   say("привет", {0});  // first command: reply «Ну и?», nothing filed
-  EXPECT_EQ(transcript.lines.back(), system("Ну и?"));
+  EXPECT_EQ(shown.back(), system("Ну и?"));
   EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы"}));
 
   say("как дела?", {0});  // after a question: filed in W1, key learned
-  EXPECT_EQ(transcript.lines.back(), system("Отлично."));
+  EXPECT_EQ(shown.back(), system("Отлично."));
   EXPECT_EQ(readBase("W1.Dat"), cpLines({"Отлично.", "как дела?"}));
   EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "КАК ДЕЛА?^"}));
 
   say("что нового?", {1});  // the system asks «как дела?»
-  EXPECT_EQ(transcript.lines.back(), system("как дела?"));
+  EXPECT_EQ(shown.back(), system("как дела?"));
   EXPECT_EQ(readBase("W2.Dat"), cpLines({"Ну и?", "что нового?"}));
   EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "КАК ДЕЛА?^", "ЧТО НОВОГО?^"}));
 
   say("нормально", {0});  // the answer is attached to «КАК ДЕЛА?»
-  EXPECT_EQ(transcript.lines.back(), system("Ну и?"));
+  EXPECT_EQ(shown.back(), system("Ну и?"));
   EXPECT_EQ(readBase("W1.Dat"), cpLines({"Отлично.", "как дела?", "нормально"}));
   EXPECT_EQ(readBase("Words.Dat"),
             cpLines({"Фразы", "ЧТО НОВОГО?^", "НОРМАЛЬНО^", "КАК ДЕЛА?^Нормально.;"}));
 
   say("а у тебя как дела?", {0});
-  EXPECT_EQ(transcript.lines.back(), system("Нормально."));
+  EXPECT_EQ(shown.back(), system("Нормально."));
   EXPECT_EQ(random.requests.back(), 1u) << "drawn over the one reply";
   EXPECT_EQ(readBase("W1.Dat"), cpLines({"Отлично.", "как дела?", "нормально"}));
   EXPECT_EQ(readBase("Words.Dat"),
@@ -236,10 +254,9 @@ TEST_P(ReplyEngineFailureTest, FailedCommandLeavesStateAndTranscript) {
   idleTicks(2);
   if (c.how == Break::kRemove) removeBase(c.file);
   if (c.how == Break::kReadOnly) makeReadOnly(c.file);
-  const auto linesBefore = transcript.lines;
+  const auto linesBefore = shown;
   sayFails(c.input, c.draws, c.error);
-  EXPECT_EQ(transcript.lines, linesBefore);
-  EXPECT_EQ(input.text(), cp(c.input)) << "the input line keeps its text";
+  EXPECT_EQ(shown, linesBefore);
   EXPECT_EQ(engine.state().IdleCount, 2);
   EXPECT_EQ(engine.state().PrevReply, cp("Ну и?"));
   EXPECT_EQ(engine.state().PrevReplyKey, cp("НУ И?")) << "folded in place";
@@ -314,19 +331,16 @@ INSTANTIATE_TEST_SUITE_P(EachBaseFile, ReplyEngineFailureTest,
 
 TEST_F(ReplyEngineTest, FailingAttachKeepsTheNewKeyAndTheFiledInput) {
   testing::CountingEnv& io = this->io();
-  ReplyEngine counted(folder(), input, transcript, random);
+  ReplyEngine counted(folder(), random);
   writeBase("Words.Dat", {"Фразы", "НУ И?^"});
-  input.set(cp("привет"));
   random.script({0});
-  counted.say();       // first command: reply «Ну и?», nothing filed or learned
-  io.failingSave = 2;  // the attach, after the new key was saved
-  input.set(cp("пока"));
+  counted.say(cp("привет"));  // first command: reply «Ну и?», nothing filed or learned
+  io.failingSave = 2;         // the attach, after the new key was saved
   random.script({0});
-  EXPECT_THROW(counted.say(), BaseFileError);
+  EXPECT_THROW(counted.say(cp("пока")), BaseFileError);
   EXPECT_EQ(io.saves, 2);
   EXPECT_EQ(readBase("W1.Dat"), cpLines({"Да.", "пока"}));
   EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "НУ И?^", "ПОКА^"}));
-  EXPECT_EQ(transcript.lines.size(), 2u);
   EXPECT_EQ(counted.state().PrevReply, cp("Ну и?"));
 }
 
@@ -348,11 +362,11 @@ TEST_F(ReplyEngineTest, ReportsWhatEachCommandDid) {
       {"а ну и? ладно", ReplySource::kKeyword, "", false, false},  // the key «НУ И?»
   };
   for (const auto& c : commands) {
-    const SayReport report = say(c.input);
-    EXPECT_EQ(report.reply, c.reply) << c.input;
-    EXPECT_EQ(report.filedIn, c.filedIn) << c.input;
-    EXPECT_EQ(report.keyLearned, c.keyLearned) << c.input;
-    EXPECT_EQ(report.replyAttached, c.replyAttached) << c.input;
+    const SayResult result = say(c.input);
+    EXPECT_EQ(result.source, c.reply) << c.input;
+    EXPECT_EQ(result.filedIn, c.filedIn) << c.input;
+    EXPECT_EQ(result.keyLearned, c.keyLearned) << c.input;
+    EXPECT_EQ(result.replyAttached, c.replyAttached) << c.input;
   }
 }
 

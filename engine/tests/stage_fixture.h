@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base_lists.h"
 #include "conversation_state.h"
-#include "line_list.h"
 #include "normalize.h"
 #include "stage.h"
 #include "test_support.h"
@@ -30,17 +30,13 @@ class StageTest : public BaseFolderTest {
     state.PrevReplyKey = cp(utf8);
   }
 
-  StageContext context() {
-    return {values, state, folder(), phraseBuffer, memoryBuffer, random, report, &keyIndex};
-  }
+  StageContext context() { return {values, state, folder(), lists, random, result}; }
 
   SayValues values;
   ConversationState state;
-  LineList phraseBuffer;
-  KeyIndex keyIndex{phraseBuffer};
-  LineList memoryBuffer;
+  BaseLists lists;
   ScriptedRandom random;
-  SayReport report;
+  SayResult result;
 };
 
 }  // namespace sobesednik::testing

@@ -9,7 +9,6 @@
 
 #include "base_file_error.h"
 #include "expect_error.h"
-#include "plain_interfaces.h"
 #include "reply_engine.h"
 #include "save_counting_env.h"
 #include "seeded_random.h"
@@ -59,38 +58,17 @@ std::map<std::string, std::string> filesOf(const TestBase& base) {
   return files;
 }
 
-TEST(ReadTeachTextTest, SplitsLinesAndRefusesWhatCannotBeTyped) {
-  const TeachText text = readTeachText("привет\r\nпока\rда\n\n\xff\xfe\ncafé ☺\r\nнет");
-  ASSERT_EQ(text.lines.size(), 4u);
-  const std::vector<std::pair<std::size_t, std::string>> expected = {
-      {1, cp("привет")}, {2, cp("пока")}, {3, cp("да")}, {7, cp("нет")}};
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(text.lines[i].number, expected[i].first) << i;
-    EXPECT_EQ(text.lines[i].text, expected[i].second) << i;
-  }
-  ASSERT_EQ(text.refused.size(), 2u);
-  EXPECT_EQ(text.refused[0].number, 5u);
-  EXPECT_TRUE(text.refused[0].notUtf8);
-  EXPECT_EQ(text.refused[1].number, 6u);
-  EXPECT_FALSE(text.refused[1].notUtf8);
-  EXPECT_EQ(text.refused[1].character, "é");
-}
-
 TEST(TeachTest, LeavesTheBaseAsSayingTheLinesOneByOneDoes) {
   const std::vector<TeachLine> lines = variedLines();
 
   TestBase byHand;
   writeBase(byHand);
   SeededRandom handRandom(42);
-  TextInputLine input;
-  LineTranscript transcript;
-  ReplyEngine engine(byHand.folder(), input, transcript, handRandom);
+  ReplyEngine engine(byHand.folder(), handRandom);
   engine.startupLoad();
   std::size_t memoryReplies = 0;
-  for (const TeachLine& line : lines) {
-    input.set(line.text);
-    memoryReplies += engine.say().reply == ReplySource::kMemory;
-  }
+  for (const TeachLine& line : lines)
+    memoryReplies += engine.say(line.text).value().source == ReplySource::kMemory;
 
   TestBase taught;
   writeBase(taught);

@@ -11,7 +11,6 @@
 
 #include "counting_env.h"
 #include "expect_error.h"
-#include "plain_interfaces.h"
 #include "random_sources.h"
 #include "test_base.h"
 

@@ -46,18 +46,20 @@ class BaseFolderDeferTest : public ::testing::Test {
 TEST_F(BaseFolderDeferTest, SavesStayInMemoryAndLoadsSeeThem) {
   folder().deferSaves();
   LineList phrase;
+  LineList povtor;
   LineList memory;
+  LineList w2;
   for (int round = 0; round < 3; ++round) {
     folder().load(kWordsDat, phrase);
     phrase.add("K" + std::to_string(round) + "^");
     folder().save(kWordsDat, phrase);
-    folder().load(kPovtorDat, phrase);  // the buffer takes in another file
-    EXPECT_EQ(phrase.lines(), Lines{"p"});
+    folder().load(kPovtorDat, povtor);
+    EXPECT_EQ(povtor.lines(), Lines{"p"});
     folder().load(kW1Dat, memory);
     memory.add("m" + std::to_string(round));
     folder().save(kW1Dat, memory);
-    folder().load(kW2Dat, memory);
-    EXPECT_EQ(memory.lines(), Lines{"w2"});
+    folder().load(kW2Dat, w2);
+    EXPECT_EQ(w2.lines(), Lines{"w2"});
   }
   folder().load(kWordsDat, phrase);
   EXPECT_EQ(phrase.lines(), (Lines{"H", "A^a;", "K0^", "K1^", "K2^"}));
@@ -117,6 +119,23 @@ TEST_F(BaseFolderDeferTest, ListChangedAfterItsSaveAndLoadedAgainIsAnError) {
   phrase.add("unsaved^");
   EXPECT_THROW(folder().load(kWordsDat, phrase), std::logic_error);
   folder().dropSaves();
+}
+
+// A list that holds a deferred save holds that file until the commit: its
+// content would be lost if it took in another file.
+TEST_F(BaseFolderDeferTest, ListHoldingADeferredSaveTakesInNoOtherFile) {
+  folder().deferSaves();
+  LineList phrase;
+  folder().load(kWordsDat, phrase);
+  phrase.add("NEW^");
+  folder().save(kWordsDat, phrase);
+  EXPECT_THROW(folder().load(kPovtorDat, phrase), std::logic_error) << "load of another file";
+  EXPECT_THROW(folder().save(kW1Dat, phrase), std::logic_error) << "save as another file";
+  EXPECT_THROW(folder().saveLines(kW2Dat, {"w"}), std::logic_error) << "plain lines";
+  folder().commitSaves();
+  EXPECT_EQ(base_.lines("Words.Dat"), (Lines{"H", "A^a;", "NEW^"}));
+  EXPECT_EQ(base_.lines("W1.Dat"), Lines{"w1"});
+  EXPECT_EQ(base_.lines("W2.Dat"), Lines{"w2"});
 }
 
 TEST(BaseFolderNestedLockTest, LocksThroughOneObjectNest) {

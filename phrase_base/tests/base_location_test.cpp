@@ -367,9 +367,6 @@ TEST_P(BaseLocationTest, StarterBaseMissing) {
     EXPECT_FALSE(where.made) << what;
     EXPECT_EQ(where.base, tree.at("home/.local/share/sobesednik/Base")) << what;
     EXPECT_EQ(tree.entries("home"), std::vector<std::string>{}) << what << ": nothing is made";
-    EXPECT_EQ(describeBaseLocationError(*where.error),
-              "Не найдена начальная база фраз " + tree.at("share/Base"))
-        << what;
   }
 }
 
@@ -470,9 +467,6 @@ TEST_P(BaseLocationTest, FailedCopyIsNeverTakenForABase) {
     if (tree.exists("home/.local/share/sobesednik")) {
       EXPECT_EQ(copiesIn(tree, "home/.local/share/sobesednik"), std::vector<std::string>{}) << what;
     }
-    EXPECT_EQ(describeBaseLocationError(*where.error),
-              "Не удалось создать базу фраз " + where.error->path + ": " + c.message)
-        << what;
 
     const BaseLocation again = locateBase(inputsOf(tree), tree.env());
     EXPECT_TRUE(again.made) << what;
@@ -650,16 +644,6 @@ TEST_P(BaseLocationTest, GivenFolder) {
     EXPECT_FALSE(where.made) << what;
     EXPECT_FALSE(where.error.has_value()) << what;
   }
-}
-
-TEST(BaseLocation, Notice) {
-  BaseLocation where;
-  where.base = "/h/.local/share/sobesednik/Base";
-  EXPECT_EQ(baseFolderNotice(where), "База фраз: /h/.local/share/sobesednik/Base");
-  where.made = true;
-  where.starterBase = "/usr/share/sobesednik/Base";
-  EXPECT_EQ(baseFolderNotice(where),
-            "База фраз: /h/.local/share/sobesednik/Base (создана из /usr/share/sobesednik/Base)");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "interfaces.h"
+#include "random_source.h"
 
 namespace sobesednik::testing {
 

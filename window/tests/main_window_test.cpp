@@ -594,7 +594,7 @@ void MainWindowTest::baseHeldByAnotherProgramEndsTheSayWithTheBusyBox() {
   QCOMPARE(openBoxes().front()->text(),
            QStringLiteral("База занята другой программой. Повторите позже."));
   // The wait passes on the in-memory clock: exactly the window's limit.
-  QCOMPARE(m_workspace->env().waited().count(), TForm1::kLockWaitMs);
+  QCOMPARE(m_workspace->env().waited(), sobesednik::kViewLockWait);
   QVERIFY(transcriptLines().isEmpty());
   QCOMPARE(Edit1->text(), QStringLiteral("как дела"));
   QCOMPARE(m_workspace->read("Words.Dat"), words);

@@ -43,10 +43,6 @@ using sobesednik::testing::typeText;
 
 namespace {
 
-std::string bytes(std::string_view utf8) {
-  return utf8ToCp1251(utf8).value();
-}
-
 QColor colourOfBlock(const QTextEdit& view, int block) {
   return view.document()->findBlockByNumber(block).charFormat().foreground().color();
 }
@@ -58,7 +54,6 @@ class WindowPartsTest : public QObject {
 
  private slots:
   void applicationIconHasEverySize();
-  void everyByteSurvivesTheRoundTrip();
   void validatorAcceptsOnlyWindows1251_data();
   void validatorAcceptsOnlyWindows1251();
   void firstRefusedCharacterIsWhole_data();
@@ -69,7 +64,6 @@ class WindowPartsTest : public QObject {
   void pastedLineDropsAndJoinsLineBreaks();
   void dropWithLineBreaksIsJoined();
   void inputLineTakesCyrillicAndRefusesTheRest();
-  void inputLineReadsAndClearsBytes();
   void transcriptKeepsLogicalLines();
   void transcriptColoursLines();
   void transcriptScrollsToTheNewestLine();
@@ -98,21 +92,6 @@ void WindowPartsTest::applicationIconHasEverySize() {
     QVERIFY2(image.pixelColor(size / 2, size / 2).alpha() > 0, qPrintable(QString::number(size)));
   }
   QCOMPARE(QString::fromLatin1(kApplicationId), QStringLiteral("io.github.sobesednik.sobesednik"));
-}
-
-void WindowPartsTest::everyByteSurvivesTheRoundTrip() {
-  for (int b = 0; b < 256; ++b) {
-    const std::string byte(1, static_cast<char>(b));
-    const QString text = fromCp1251(byte);
-    QCOMPARE(text.size(), 1);
-    if (b == 0x98) {
-      // Unassigned in Windows-1251: shown, but never taken back as input.
-      QVERIFY(!toCp1251(text).has_value());
-      continue;
-    }
-    QCOMPARE(toCp1251(text).value_or("none"), byte);
-  }
-  QCOMPARE(fromCp1251(bytes("Привет, мир!")), QStringLiteral("Привет, мир!"));
 }
 
 void WindowPartsTest::validatorAcceptsOnlyWindows1251_data() {
@@ -269,40 +248,23 @@ void WindowPartsTest::inputLineTakesCyrillicAndRefusesTheRest() {
   QCOMPARE(edit.text(), QStringLiteral("Привет, мир"));
 }
 
-void WindowPartsTest::inputLineReadsAndClearsBytes() {
-  QLineEdit edit;
-  LineEditInput input(edit);
-  edit.setText(QStringLiteral("Ёжик €"));
-  QCOMPARE(input.text(), bytes("Ёжик €"));
-  input.clear();
-  QCOMPARE(edit.text(), QString());
-  QCOMPARE(input.text(), std::string());
-
-  // Text set past the validator is never read with substitutes.
-  edit.setText(QStringLiteral("日"));
-  QVERIFY_THROWS_EXCEPTION(std::runtime_error, input.text());
-}
-
 void WindowPartsTest::transcriptKeepsLogicalLines() {
   QTextEdit view;
   view.resize(200, 100);
   view.show();
   RichEditTranscript transcript(view);
-  QCOMPARE(transcript.count(), std::size_t{0});
-  QCOMPARE(transcript.line(0), std::string());
 
-  const std::string longLine =
-      bytes(std::string(40, 'x') + " Очень длинная строка " + std::string(300, 'y'));
-  transcript.append(bytes("Привет."), Speaker::kUser);
+  const QString longLine =
+      QString(40, u'x') + QStringLiteral(" Очень длинная строка ") + QString(300, u'y');
+  transcript.append(QStringLiteral("Привет."), Speaker::kUser);
   transcript.append(longLine, Speaker::kSystem);
-  transcript.append("", Speaker::kSystem);
-  QCOMPARE(transcript.count(), std::size_t{3});
-  QCOMPARE(transcript.line(0), bytes("Привет."));
-  QCOMPARE(transcript.line(1), longLine);
-  QCOMPARE(transcript.line(2), std::string());
-  QCOMPARE(transcript.line(3), std::string());
-  QCOMPARE(view.document()->blockCount(), 3);
+  transcript.append(QString(), Speaker::kSystem);
+  transcript.append(QStringLiteral("раз\nдва\rтри"), Speaker::kUser);
+  QCOMPARE(view.document()->blockCount(), 4);
   QCOMPARE(view.document()->findBlockByNumber(0).text(), QStringLiteral("Привет."));
+  QCOMPARE(view.document()->findBlockByNumber(1).text(), longLine);
+  QCOMPARE(view.document()->findBlockByNumber(2).text(), QString());
+  QCOMPARE(view.document()->findBlockByNumber(3).text(), QStringLiteral("раз\u2028два\u2028три"));
   // Wrapped on screen, still one line.
   QVERIFY(view.document()->findBlockByNumber(1).layout()->lineCount() > 1);
 }
@@ -310,9 +272,9 @@ void WindowPartsTest::transcriptKeepsLogicalLines() {
 void WindowPartsTest::transcriptColoursLines() {
   QTextEdit view;
   RichEditTranscript transcript(view);
-  transcript.append(bytes("Привет."), Speaker::kUser);
-  transcript.append(bytes("Здравствуй!"), Speaker::kSystem);
-  transcript.append(bytes("Как дела?"), Speaker::kUser);
+  transcript.append(QStringLiteral("Привет."), Speaker::kUser);
+  transcript.append(QStringLiteral("Здравствуй!"), Speaker::kSystem);
+  transcript.append(QStringLiteral("Как дела?"), Speaker::kUser);
   QCOMPARE(colourOfBlock(view, 0), QColor(0, 0, 0));
   QCOMPARE(colourOfBlock(view, 1), QColor(255, 0, 0));
   QCOMPARE(colourOfBlock(view, 2), QColor(0, 0, 0));
@@ -326,7 +288,7 @@ void WindowPartsTest::transcriptScrollsToTheNewestLine() {
   view.show();
   RichEditTranscript transcript(view);
   for (int i = 0; i < 200; ++i)
-    transcript.append(bytes("Строка " + std::to_string(i)), Speaker::kUser);
+    transcript.append(QStringLiteral("Строка %1").arg(i), Speaker::kUser);
   QScrollBar* bar = view.verticalScrollBar();
   QVERIFY(bar->maximum() > 0);
   QCOMPARE(bar->value(), bar->maximum());
@@ -336,14 +298,13 @@ void WindowPartsTest::transcriptClears() {
   QTextEdit view;
   RichEditTranscript transcript(view);
   transcript.clear();
-  QCOMPARE(transcript.count(), std::size_t{0});
-  transcript.append(bytes("Раз."), Speaker::kUser);
-  transcript.append(bytes("Два."), Speaker::kSystem);
-  transcript.clear();
-  QCOMPARE(transcript.count(), std::size_t{0});
   QVERIFY(view.document()->isEmpty());
-  transcript.append(bytes("Три."), Speaker::kSystem);
-  QCOMPARE(transcript.count(), std::size_t{1});
+  transcript.append(QStringLiteral("Раз."), Speaker::kUser);
+  transcript.append(QStringLiteral("Два."), Speaker::kSystem);
+  QCOMPARE(view.document()->blockCount(), 2);
+  transcript.clear();
+  QVERIFY(view.document()->isEmpty());
+  transcript.append(QStringLiteral("Три."), Speaker::kSystem);
   QCOMPARE(view.document()->blockCount(), 1);
   QCOMPARE(colourOfBlock(view, 0), QColor(255, 0, 0));
 }
@@ -389,7 +350,7 @@ void WindowPartsTest::errorBoxShowsOneBoxAtATime() {
   auto* errors = new ErrorBox(&window, [&closed] { ++closed; });
   QVERIFY(!errors->isOpen());
 
-  QVERIFY(errors->show(QStringLiteral("Cannot open file Base\\X.Dat")));
+  QVERIFY(errors->show(QStringLiteral("Cannot open file Base\\X.Dat.")));
   QVERIFY(errors->isOpen());
   QList<QMessageBox*> boxes = openBoxes();
   QCOMPARE(boxes.size(), 1);
@@ -399,7 +360,7 @@ void WindowPartsTest::errorBoxShowsOneBoxAtATime() {
   QCOMPARE(box->text(), QStringLiteral("Cannot open file Base\\X.Dat."));
   QCOMPARE(box->windowModality(), Qt::WindowModal);
 
-  QVERIFY(!errors->show(QStringLiteral("Cannot open file Base\\Pause.Dat")));
+  QVERIFY(!errors->show(QStringLiteral("Cannot open file Base\\Pause.Dat.")));
   QCOMPARE(openBoxes().size(), 1);
   QCOMPARE(closed, 0);
 
@@ -409,7 +370,7 @@ void WindowPartsTest::errorBoxShowsOneBoxAtATime() {
   QVERIFY(!errors->isOpen());
   QCOMPARE(openBoxes().size(), 0);
 
-  QVERIFY(errors->show(QStringLiteral("Cannot create file Base\\W2.Dat")));
+  QVERIFY(errors->show(QStringLiteral("Cannot create file Base\\W2.Dat.")));
   QCOMPARE(openBoxes().front()->text(), QStringLiteral("Cannot create file Base\\W2.Dat."));
   openBoxes().front()->button(QMessageBox::Ok)->click();
   QCOMPARE(closed, 2);

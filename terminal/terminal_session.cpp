@@ -1,12 +1,9 @@
-#include "session.h"
+#include "terminal_session.h"
 
 #include <poll.h>
 
 #include <cerrno>
 #include <optional>
-
-#include "base_file_error.h"
-#include "cp1251.h"
 
 namespace sobesednik {
 namespace {
@@ -23,7 +20,7 @@ TerminalSession::TerminalSession(BaseFolder& folder, RandomSource& random, int i
       interactive_(interactive),
       reader_(in),
       transcript_(out, interactive),
-      engine_(folder, input_, transcript_, random),
+      session_(folder, random, std::nullopt),
       in_(in) {}
 
 int TerminalSession::run() {
@@ -55,52 +52,30 @@ int TerminalSession::run() {
 }
 
 bool TerminalSession::startupLoad() {
-  try {
-    const long long learned = engine_.startupLoad();
-    writeStatus(err_, "Загрузка окончена");
-    writeStatus(err_, "Загружено фраз выученных программой: " + std::to_string(learned));
-    return true;
-  } catch (const BaseFileError& e) {
-    reportError(e.what());
-    return false;
-  }
+  const Session::Startup step = session_.startup();
+  if (step.error) writeStatus(err_, *step.error);
+  if (!step.loaded) return false;
+  writeStatus(err_, session_.loadState());
+  writeStatus(err_, session_.learnedText());
+  return true;
 }
 
 void TerminalSession::handleLine(const std::string& utf8) {
-  if (utf8.empty()) return;
-  std::optional<std::string> bytes = utf8ToCp1251(utf8);
-  if (!bytes) {
-    if (!isValidUtf8(utf8)) {
-      writeStatus(err_, "Строка не в кодировке UTF-8: фраза не сказана.");
-    } else {
-      const std::string character = firstCharacterNotInCp1251(utf8).value_or("?");
-      writeStatus(err_,
-                  "Символа «" + character + "» нет в кодировке Windows-1251: фраза не сказана.");
-    }
-    return;
-  }
-  input_.set(std::move(*bytes));
-  try {
-    engine_.say();
-  } catch (const BaseFileError& e) {
-    reportError(e.what());
-  }
+  const Session::Said said = session_.say(utf8);
+  if (!said.refusal.empty()) writeStatus(err_, said.refusal);
+  if (!said.error.empty()) writeStatus(err_, said.error);
+  if (!said.shown) return;
+  transcript_.userLine(said.phrase);
+  transcript_.systemLine(said.reply);
 }
 
 void TerminalSession::tick() {
-  const std::size_t before = transcript_.count();
   if (interactive_) transcript_.overwriteNextLine();  // the remark replaces the prompt
-  try {
-    engine_.idleTick();
-  } catch (const BaseFileError& e) {
-    reportError(e.what());
-  }
+  const Session::Idle idle = session_.idleTick();
+  if (!idle.error.empty()) writeStatus(err_, idle.error);
+  if (idle.remark) transcript_.systemLine(*idle.remark);
   transcript_.overwriteNextLine(false);
-  if (transcript_.count() != before) prompt();
-}
-
-void TerminalSession::reportError(const std::string& message) {
-  writeStatus(err_, message + ".");
+  if (idle.remark) prompt();
 }
 
 void TerminalSession::prompt() {

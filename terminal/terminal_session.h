@@ -1,27 +1,25 @@
-// A conversation in a terminal or through pipes.
+// A conversation in a terminal or through pipes: a view of the session.
 //
 // Standard input gives one input per line (UTF-8). Each completed say command
 // writes the user's phrase and the reply to standard output; an idle remark
 // writes one line. Status texts, errors and refusals go to standard error.
-// The idle timer ticks once a second while the session waits for input.
+// The idle timer ticks once a second while the terminal waits for input.
 #pragma once
 
 #include <chrono>
 #include <cstdio>
-#include <string>
 
 #include "console.h"
 #include "line_reader.h"
-#include "plain_interfaces.h"
-#include "reply_engine.h"
+#include "session.h"
 
 namespace sobesednik {
 
 class TerminalSession {
  public:
   // The conversation runs on the Base folder `folder` and draws from
-  // `random`, which must outlive the session; a command waits as long as
-  // another program holds the folder.
+  // `random`, which must outlive it; a command waits as long as another
+  // program holds the folder.
   // `in` is read with poll() and read(); `out` and `err` are written as
   // UTF-8. With `interactive` (standard output is a terminal) a prompt is
   // shown and the system's lines are red.
@@ -39,16 +37,14 @@ class TerminalSession {
   bool startupLoad();
   void handleLine(const std::string& utf8);
   void tick();
-  void reportError(const std::string& message);
   void prompt();
 
   std::FILE* out_;
   std::FILE* err_;
   bool interactive_;
   LineReader reader_;
-  TextInputLine input_;
   ConsoleTranscript transcript_;
-  ReplyEngine engine_;
+  Session session_;
   int in_;
 };
 

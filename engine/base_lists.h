@@ -1,0 +1,26 @@
+// The line lists of the reply engine: one for each Base file, so that a list
+// only ever holds its own file and a load of an unchanged file reads nothing.
+#pragma once
+
+#include <string_view>
+
+#include "base_names.h"
+#include "key_index.h"
+#include "line_list.h"
+
+namespace sobesednik {
+
+struct BaseLists {
+  LineList words;              // Words.Dat
+  KeyIndex wordsIndex{words};  // its key lines, followed through the learning stage's changes
+  LineList w1;                 // W1.Dat
+  LineList w2;                 // W2.Dat
+  LineList povtor;             // Povtor.Dat
+  LineList x;                  // X.Dat
+  LineList pause;              // Pause.Dat
+
+  // The list of the memory file `name`: kW1Dat or kW2Dat.
+  LineList& memory(std::string_view name) { return name == kW1Dat ? w1 : w2; }
+};
+
+}  // namespace sobesednik

@@ -1,0 +1,84 @@
+#include "session.h"
+
+#include "base_file_error.h"
+#include "cp1251.h"
+#include "texts.h"
+#include "typed_line.h"
+
+namespace sobesednik {
+
+Session::Session(BaseFolder& folder, RandomSource& random, ReplyEngine::LockWait lockWait)
+    : engine_(folder, random, lockWait) {}
+
+std::optional<std::string> Session::create() {
+  try {
+    engine_.createLoad();
+    return std::nullopt;
+  } catch (const BaseFileError& error) {
+    return text::errorMessage(error);
+  }
+}
+
+Session::Startup Session::startup() {
+  Startup step;
+  try {
+    learnedText_ = text::learned(engine_.startupLoad());
+  } catch (const BaseFileError& error) {
+    if (!startupFailureTold_) step.error = text::errorMessage(error);
+    startupFailureTold_ = true;
+    return step;
+  }
+  loaded_ = true;
+  step.loaded = true;
+  return step;
+}
+
+std::string_view Session::loadState() const {
+  return loaded_ ? text::loaded() : text::loading();
+}
+
+Session::Said Session::say(std::string_view utf8) {
+  Said said;
+  if (utf8.empty() || teaching_) return said;
+  TypedLine typed = typeLine(utf8);
+  if (!typed.bytes) {
+    said.refusal = typed.notUtf8 ? text::lineNotUtf8() : text::lineCharacterMissing(typed.missing);
+    return said;
+  }
+  try {
+    std::optional<SayResult> result = engine_.say(*typed.bytes);
+    if (!result) return said;
+    said.result = std::move(*result);
+  } catch (const BaseFileError& error) {
+    said.error = text::errorMessage(error);
+    return said;
+  }
+  said.shown = true;
+  said.phrase = cp1251ToUtf8(said.result.Phrase);
+  said.reply = cp1251ToUtf8(said.result.reply);
+  idleFailureTold_ = false;
+  return said;
+}
+
+Session::Idle Session::idleTick() {
+  Idle idle;
+  if (teaching_) return idle;
+  try {
+    std::optional<std::string> remark = engine_.idleTick();
+    if (!remark) return idle;
+    idle.remark = cp1251ToUtf8(*remark);
+    idleFailureTold_ = false;
+  } catch (const BaseFileError& error) {
+    if (error.kind() == BaseFileError::Kind::kBusy || idleFailureTold_) return idle;
+    idleFailureTold_ = true;
+    idle.error = text::errorMessage(error);
+  }
+  return idle;
+}
+
+void Session::teachEnded(std::optional<long long> learned) {
+  teaching_ = false;
+  if (learned) learnedText_ = text::learned(*learned);
+}
+
+}  // namespace sobesednik

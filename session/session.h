@@ -1,0 +1,101 @@
+// Session: the conversation of one front end, everything that a window or a
+// terminal needs besides drawing and reading keys. It runs the startup load
+// and keeps its status texts, gates the say command, runs the say command and
+// the idle ticks on the reply engine, and turns every failure into the text
+// a person reads, once where it would otherwise repeat.
+//
+// A front end calls it from one thread and shows what it returns:
+//
+//   Session session(folder, random, kViewLockWait);
+//   session.create();                          // the window's creation
+//   Session::Startup s = session.startup();    // once painted; again while it fails
+//   Session::Said said = session.say(utf8);    // black phrase, red reply
+//   Session::Idle idle = session.idleTick();   // once a second
+//
+// Text goes in and out as UTF-8.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base_folder.h"
+#include "random_source.h"
+#include "reply_engine.h"
+#include "say_result.h"
+
+namespace sobesednik {
+
+// How long a command of a window waits for a Base folder that another
+// program holds before it gives up with the busy message.
+inline constexpr std::chrono::milliseconds kViewLockWait{2000};
+
+class Session {
+ public:
+  // The conversation over `folder`, drawing from `random`; both must outlive
+  // the session. Each command waits `lockWait` for a folder that another
+  // program holds (empty: as long as it takes).
+  Session(BaseFolder& folder, RandomSource& random, ReplyEngine::LockWait lockWait);
+
+  // The load of the window's creation. Returns the message of its failure.
+  std::optional<std::string> create();
+
+  struct Startup {
+    bool loaded = false;               // the base is loaded: the input opens
+    std::optional<std::string> error;  // a failure to tell, on its first attempt only
+  };
+  // The startup load; after a failure it is tried again by calling it again.
+  Startup startup();
+
+  // Panel 0 (loading, loaded) and panel 1 (the count of learned phrases,
+  // empty until the base has loaded).
+  std::string_view loadState() const;
+  const std::string& learnedText() const { return learnedText_; }
+
+  // Whether the input line takes text (the base has loaded and no teach
+  // runs), and whether the say command may run with it.
+  bool inputEditable() const { return loaded_ && !teaching_; }
+  bool sayEnabled(bool inputHasText) const { return inputHasText && !teaching_; }
+
+  struct Said {
+    bool shown = false;   // a completed command: show the two lines, empty the input
+    std::string phrase;   // the user's line, black
+    std::string reply;    // the reply, red
+    SayResult result;     // what the command did
+    std::string refusal;  // the line cannot be typed: tell the person, say nothing
+    std::string error;    // a Base file failed: show it in the error box; keep the input
+  };
+  // The say command on the input line `utf8`. Nothing happens for an empty
+  // line or while a teach runs.
+  Said say(std::string_view utf8);
+
+  struct Idle {
+    std::optional<std::string> remark;  // a remark to show in red
+    std::string error;                  // a failure to show, once an idle period
+  };
+  // One tick of the idle timer. No remark comes while a teach runs, and a
+  // folder that another program holds puts the remark off without a word.
+  Idle idleTick();
+
+  // «Новый диалог»: the dialogue shown so far is forgotten.
+  void newDialogue() { engine_.newDialogue(); }
+
+  // A teach of this front end starts or ends; `learned` is the count of
+  // learned phrases after a teach that saved.
+  void teachStarted() { teaching_ = true; }
+  void teachEnded(std::optional<long long> learned);
+  bool teaching() const { return teaching_; }
+
+  const ConversationState& conversation() const { return engine_.state(); }
+
+ private:
+  ReplyEngine engine_;
+  bool loaded_ = false;
+  bool teaching_ = false;
+  bool startupFailureTold_ = false;
+  bool idleFailureTold_ = false;  // in this idle period
+  std::string learnedText_;
+};
+
+}  // namespace sobesednik

@@ -1,0 +1,36 @@
+#include "teach_text.h"
+
+#include "plain_text.h"
+#include "texts.h"
+#include "typed_line.h"
+
+namespace sobesednik {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+TeachText readTeachText(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  TeachText text;
+  std::size_t number = 0;
+  for (std::string& line : splitPlainText(bytes)) {
+    ++number;
+    if (line.empty()) continue;
+    TypedLine typed = typeLine(line);
+    if (typed.bytes) {
+      text.lines.push_back({number, std::move(*typed.bytes)});
+    } else {
+      text.refused.push_back({number, typed.notUtf8, std::move(typed.missing)});
+    }
+  }
+  return text;
+}
+
+std::string refusedLineText(const RefusedLine& line) {
+  return line.notUtf8 ? text::teachLineNotUtf8(line.number)
+                      : text::teachLineCharacterMissing(line.number, line.character);
+}
+
+}  // namespace sobesednik

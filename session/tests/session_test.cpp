@@ -1,0 +1,220 @@
+// The session of a front end: the startup load and its texts, the gating,
+// the say command and the idle ticks as a person sees them, and each failure
+// told once.
+#include "session.h"
+
+#include <gtest/gtest.h>
+
+#include "expect_error.h"
+#include "random_sources.h"
+#include "test_base.h"
+
+namespace sobesednik {
+namespace {
+
+using testing::cpLines;
+using testing::ScriptedRandom;
+using testing::TestBase;
+
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest() { base.writeStarterBase(); }
+
+  // One idle tick whose threshold is `threshold`, with the draws after it.
+  Session::Idle tick(int threshold, std::vector<std::size_t> more = {}) {
+    std::vector<std::size_t> draws{static_cast<std::size_t>(threshold - 1)};
+    draws.insert(draws.end(), more.begin(), more.end());
+    random.script(draws);
+    return session.idleTick();
+  }
+  void ticks(int n, int threshold) {
+    for (int i = 0; i < n; ++i) EXPECT_FALSE(tick(threshold).remark) << "tick " << i;
+  }
+
+  TestBase base;
+  ScriptedRandom random;
+  Session session{base.folder(), random, kViewLockWait};
+};
+
+TEST_F(SessionTest, StartupLoadOpensTheInputAndShowsTheCount) {
+  EXPECT_FALSE(session.inputEditable());
+  EXPECT_EQ(session.loadState(), "Идёт загрузка подождите...");
+  EXPECT_EQ(session.learnedText(), "");
+  EXPECT_EQ(session.create(), std::nullopt);
+  const Session::Startup step = session.startup();
+  EXPECT_TRUE(step.loaded);
+  EXPECT_EQ(step.error, std::nullopt);
+  EXPECT_TRUE(session.inputEditable());
+  EXPECT_EQ(session.loadState(), "Загрузка окончена");
+  EXPECT_EQ(session.learnedText(), "Загружено фраз выученных программой: 0");
+}
+
+// A startup load that fails is told on its first attempt only; the input
+// stays locked until an attempt succeeds.
+TEST_F(SessionTest, FailingStartupIsToldOnce) {
+  base.remove("Words.Dat");
+  EXPECT_EQ(session.create(), "Cannot open file Base\\Words.dat.");
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const Session::Startup step = session.startup();
+    EXPECT_FALSE(step.loaded) << attempt;
+    EXPECT_EQ(step.error, attempt == 0
+                              ? std::optional<std::string>("Cannot open file Base\\Words.Dat.")
+                              : std::nullopt)
+        << attempt;
+    EXPECT_FALSE(session.inputEditable()) << attempt;
+    EXPECT_EQ(session.loadState(), "Идёт загрузка подождите...") << attempt;
+  }
+  base.writePlain("Words.Dat", cpLines({"Фразы", "А^", "Б^"}));
+  EXPECT_TRUE(session.startup().loaded);
+  EXPECT_EQ(session.learnedText(), "Загружено фраз выученных программой: 2");
+}
+
+TEST_F(SessionTest, SayShowsTheLinesInUtf8) {
+  session.startup();
+  random.script({0});
+  const Session::Said said = session.say("привет");
+  EXPECT_TRUE(said.shown);
+  EXPECT_EQ(said.phrase, "Привет.");
+  EXPECT_EQ(said.reply, "Ну и?");
+  EXPECT_EQ(said.result.source, ReplySource::kMemory);
+  EXPECT_EQ(said.error, "");
+  EXPECT_EQ(said.refusal, "");
+  EXPECT_EQ(session.conversation().PrevReply, testing::cp("Ну и?"));
+}
+
+TEST_F(SessionTest, LineThatCannotBeTypedIsRefusedWithItsReason) {
+  session.startup();
+  struct Case {
+    const char* name;
+    std::string line;
+    const char* refusal;
+  } cases[] = {
+      {"emoji", "привет 😀", "Символа «😀» нет в кодировке Windows-1251: фраза не сказана."},
+      {"Chinese", "你好", "Символа «你» нет в кодировке Windows-1251: фраза не сказана."},
+      {"invalid UTF-8", "\xEF\xF0\xE8", "Строка не в кодировке UTF-8: фраза не сказана."},
+  };
+  for (const Case& c : cases) {
+    const Session::Said said = session.say(c.line);
+    EXPECT_FALSE(said.shown) << c.name;
+    EXPECT_EQ(said.refusal, c.refusal) << c.name;
+    EXPECT_EQ(random.reseeds, 0) << c.name << ": no command started";
+  }
+  EXPECT_FALSE(session.say("").shown);
+}
+
+TEST_F(SessionTest, FailedSayShowsNothingAndTellsTheError) {
+  session.startup();
+  base.remove("Povtor.Dat");
+  random.script({0});
+  ASSERT_TRUE(session.say("привет").shown);
+  const Session::Said said = session.say("привет");
+  EXPECT_FALSE(said.shown);
+  EXPECT_EQ(said.error, "Cannot open file Base\\Povtor.Dat.");
+}
+
+// A window's command waits two seconds for a folder that another program
+// holds, then tells so and changes nothing; an idle remark is put off
+// without a word.
+TEST_F(SessionTest, BusyFolderAfterTwoSeconds) {
+  session.startup();
+  BaseFolder other(base.location(), base.env());
+  const BaseFolder::Lock held = other.lock();
+  const std::string wordsBefore = base.raw("Words.Dat");
+
+  random.script({0});
+  const Session::Said said = session.say("привет");
+  EXPECT_FALSE(said.shown);
+  EXPECT_EQ(said.error, "База занята другой программой. Повторите позже.");
+  EXPECT_EQ(base.memory()->waited(), kViewLockWait);
+  EXPECT_EQ(base.raw("Words.Dat"), wordsBefore);
+
+  ticks(39, 40);
+  const Session::Idle idle = tick(40);
+  EXPECT_FALSE(idle.remark);
+  EXPECT_EQ(idle.error, "") << "a busy folder puts the remark off silently";
+  EXPECT_EQ(session.conversation().IdleCount, 40);
+}
+
+TEST_F(SessionTest, IdleRemarkIsShownInUtf8) {
+  session.startup();
+  ticks(39, 40);
+  const Session::Idle idle = tick(40, {0});
+  EXPECT_EQ(idle.remark, std::optional<std::string>("Скучно."));
+  EXPECT_EQ(idle.error, "");
+}
+
+// A lasting failure is tried on every tick from the threshold on and told on
+// the first of them only, until an idle period ends with a remark.
+TEST_F(SessionTest, MissingPauseIsToldOncePerIdlePeriod) {
+  session.startup();
+  base.remove("Pause.Dat");
+  ticks(39, 40);
+  auto failingTick = [&](int count, bool told) {
+    const Session::Idle idle = tick(40);
+    EXPECT_FALSE(idle.remark) << "tick " << count;
+    EXPECT_EQ(idle.error, told ? "Cannot open file Base\\Pause.Dat." : "") << "tick " << count;
+    EXPECT_EQ(session.conversation().IdleCount, count);
+  };
+  failingTick(40, true);
+  failingTick(41, false);
+  failingTick(42, false);
+
+  base.writePlain("Pause.Dat", cpLines({"Скучно."}));
+  EXPECT_TRUE(tick(40, {0}).remark);
+  EXPECT_EQ(session.conversation().IdleCount, 0);
+  base.remove("Pause.Dat");
+  ticks(39, 40);
+  failingTick(40, true);
+  failingTick(41, false);
+}
+
+// A completed say command ends the idle period of a failure too.
+TEST_F(SessionTest, SayEndsTheIdlePeriodOfAFailure) {
+  session.startup();
+  base.remove("Pause.Dat");
+  ticks(39, 40);
+  EXPECT_NE(tick(40).error, "");
+  EXPECT_EQ(tick(40).error, "");
+  random.script({0});
+  ASSERT_TRUE(session.say("привет").shown);
+  ticks(39, 40);
+  EXPECT_NE(tick(40).error, "");
+}
+
+TEST_F(SessionTest, GatingFollowsTheInputAndTheTeach) {
+  EXPECT_TRUE(session.sayEnabled(true));
+  EXPECT_FALSE(session.sayEnabled(false));
+  session.startup();
+  session.teachStarted();
+  EXPECT_FALSE(session.sayEnabled(true));
+  EXPECT_FALSE(session.inputEditable());
+  EXPECT_FALSE(session.say("привет").shown) << "no command while a teach runs";
+  EXPECT_EQ(random.reseeds, 0);
+  EXPECT_FALSE(session.idleTick().remark);
+  EXPECT_EQ(session.conversation().IdleCount, 0) << "no tick counts while a teach runs";
+
+  session.teachEnded(995);
+  EXPECT_TRUE(session.sayEnabled(true));
+  EXPECT_TRUE(session.inputEditable());
+  EXPECT_EQ(session.learnedText(), "Загружено фраз выученных программой: 995");
+  session.teachStarted();
+  session.teachEnded(std::nullopt);
+  EXPECT_EQ(session.learnedText(), "Загружено фраз выученных программой: 995")
+      << "a teach that saved nothing leaves the count";
+}
+
+// After a new dialogue the previous phrase is no longer the line before the
+// last: the same phrase again is no repeat.
+TEST_F(SessionTest, NewDialogueForgetsTheShownLines) {
+  session.startup();
+  random.script({0});
+  ASSERT_TRUE(session.say("привет").shown);
+  session.newDialogue();
+  random.script({0});
+  EXPECT_EQ(session.say("привет").result.source, ReplySource::kMemory);
+  random.script({0});
+  EXPECT_EQ(session.say("привет").result.source, ReplySource::kRepeat);
+}
+
+}  // namespace
+}  // namespace sobesednik

@@ -1,0 +1,68 @@
+// A teach as a front end runs it: its outcome, its progress, its cancel.
+#include "teach_job.h"
+
+#include <gtest/gtest.h>
+
+#include "expect_error.h"
+#include "random_sources.h"
+#include "test_base.h"
+
+namespace sobesednik {
+namespace {
+
+using testing::cp;
+using testing::FixedDraw;
+using testing::TestBase;
+
+std::vector<TeachLine> linesOf(const std::vector<std::string>& utf8) {
+  std::vector<TeachLine> lines;
+  for (const std::string& line : utf8) lines.push_back({lines.size() + 1, cp(line)});
+  return lines;
+}
+
+TEST(TeachJobTest, SavesAndCountsEveryLine) {
+  TestBase base;
+  base.writeStarterBase();
+  FixedDraw random;
+  TeachJob job(base.location(), base.env(), random, linesOf({"привет", "как дела?", "хорошо"}));
+  EXPECT_EQ(job.progress().done, 0u);
+  EXPECT_EQ(job.progress().total, 3u);
+  std::vector<std::size_t> seen;
+  const std::atomic<bool> cancel{false};
+  const TeachJob::Outcome outcome = job.run(cancel, [&] { seen.push_back(job.progress().done); });
+  EXPECT_EQ(outcome.kind, TeachJob::Outcome::Kind::kSaved);
+  EXPECT_EQ(seen, (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_EQ(outcome.summary.said, 3u);
+  EXPECT_EQ(outcome.summary.learnedBefore, 0);
+  EXPECT_EQ(outcome.summary.learnedAfter, 2) << "the first line of a conversation learns nothing";
+  EXPECT_EQ(base.lines("Words.Dat").size(), 3u);
+  EXPECT_GE(outcome.seconds, 0);
+  const TeachJob::Progress done = job.progress();
+  EXPECT_EQ(done.done, 3u);
+  EXPECT_EQ(done.secondsLeft, 0);
+}
+
+TEST(TeachJobTest, CancelledOrFailedChangesNoFile) {
+  for (const bool cancelled : {true, false}) {
+    TestBase base;
+    base.writeStarterBase();
+    if (!cancelled) base.setMode("Words.Dat", 0444);
+    const std::string before = base.raw("Words.Dat");
+    FixedDraw random;
+    TeachJob job(base.location(), base.env(), random, linesOf({"привет", "пока"}));
+    const std::atomic<bool> cancel{cancelled};
+    const TeachJob::Outcome outcome = job.run(cancel);
+    if (cancelled) {
+      EXPECT_EQ(outcome.kind, TeachJob::Outcome::Kind::kCancelled);
+    } else {
+      EXPECT_EQ(outcome.kind, TeachJob::Outcome::Kind::kFailed);
+      EXPECT_EQ(outcome.failure,
+                "Cannot create file Base\\Words.Dat. Обучение не сохранено: файлы базы не "
+                "изменены.");
+    }
+    EXPECT_EQ(base.raw("Words.Dat"), before) << (cancelled ? "cancelled" : "failed");
+  }
+}
+
+}  // namespace
+}  // namespace sobesednik

@@ -1,0 +1,97 @@
+// The texts a person reads: the system's own kept byte for byte, the
+// others built from their parts.
+#include "texts.h"
+
+#include <gtest/gtest.h>
+
+#include "base_file_error.h"
+#include "base_location.h"
+#include "teach.h"
+
+namespace sobesednik {
+namespace {
+
+using Kind = BaseFileError::Kind;
+
+TEST(TextsTest, ErrorMessagesEndWithAFullStop) {
+  struct Case {
+    Kind kind;
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {Kind::kCannotOpen, "Base\\Words.Dat", "Cannot open file Base\\Words.Dat."},
+      {Kind::kCannotCreate, "Base\\W1.Dat", "Cannot create file Base\\W1.Dat."},
+      {Kind::kLoadStream, "Base\\X.Dat", "Failed to Load Stream."},
+      {Kind::kSaveStream, "Base\\W2.Dat", "Failed to Save Stream."},
+      {Kind::kBusy, "Base", "База занята другой программой. Повторите позже."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::errorMessage(BaseFileError(c.kind, c.name)), c.message) << c.message;
+    EXPECT_EQ(text::teachFailed(BaseFileError(c.kind, c.name)),
+              std::string(c.message) + " Обучение не сохранено: файлы базы не изменены.")
+        << c.message;
+  }
+}
+
+TEST(TextsTest, RefusedCharacterIsNamedOrGivenByItsCode) {
+  EXPECT_EQ(text::refusedCharacter("é"), "Символ «é» не поддерживается");
+  EXPECT_EQ(text::refusedCharacter("😀"), "Символ «😀» не поддерживается");
+  EXPECT_EQ(text::refusedCharacter("\n"), "Символ «U+000A» не поддерживается");
+  EXPECT_EQ(text::refusedCharacter("\x7f"), "Символ «U+007F» не поддерживается");
+  EXPECT_EQ(text::refusedCharacter("\u0098"), "Символ «U+0098» не поддерживается");
+  EXPECT_EQ(text::refusedCharacter("\u2028"), "Символ «U+2028» не поддерживается");
+}
+
+TEST(TextsTest, TeachSummaryCountsEveryStage) {
+  TeachSummary summary;
+  summary.said = 300;
+  summary.byRepeat = 1;
+  summary.byRudeness = 2;
+  summary.byKeyword = 3;
+  summary.byMemory = 294;
+  summary.filedW1 = 10;
+  summary.filedW2 = 20;
+  summary.keysLearned = 220;
+  summary.repliesAttached = 7;
+  summary.learnedBefore = 775;
+  summary.learnedAfter = 995;
+  EXPECT_EQ(text::teachSummary(summary, 4, 1.234),
+            (std::vector<std::string>{
+                "Обучение окончено: строк взято 300, пропущено 4.",
+                "Ответы: на повтор 1, на грубость 2, по ключу 3, из памяти 294.",
+                "Записано в W1.Dat: 10, в W2.Dat: 20; новых ключей: 220, ответов добавлено: 7.",
+                "Загружено фраз выученных программой: 995 (было 775). Время: 1.23 с.",
+            }));
+  EXPECT_EQ(text::teachProgress(24501, 1000000, 122323.4, 7.9),
+            "24501/1000000 строк, 122323 строк/с, осталось 8 с");
+}
+
+TEST(TextsTest, WhereTheBaseIs) {
+  BaseLocation where;
+  where.base = "/home/u/.local/share/sobesednik/Base";
+  EXPECT_EQ(text::baseFolderNotice(where), "База фраз: /home/u/.local/share/sobesednik/Base");
+  where.made = true;
+  where.starterBase = "/usr/share/sobesednik/Base";
+  EXPECT_EQ(text::baseFolderNotice(where),
+            "База фраз: /home/u/.local/share/sobesednik/Base (создана из "
+            "/usr/share/sobesednik/Base)");
+  using Error = BaseLocationError;
+  const struct {
+    Error error;
+    std::string text;
+  } errors[] = {
+      {{Error::Kind::kNoDataFolder, "", {}},
+       "Негде создать базу фраз: ни XDG_DATA_HOME, ни HOME не указывают папку."},
+      {{Error::Kind::kNoStarterBase, "/usr/share/sobesednik/Base", {}},
+       "Не найдена начальная база фраз /usr/share/sobesednik/Base."},
+      {{Error::Kind::kNotAFolder, "/h/Base", {}}, "База фраз /h/Base — не папка."},
+      {{Error::Kind::kCannotMake, "/h/Base",
+        Status::failure(Status::Code::kNoSpace, "/h/Base/.Base.7.new/W1.Dat",
+                        "No space left on device")},
+       "Не удалось создать базу фраз /h/Base: No space left on device."},
+  };
+  for (const auto& e : errors) EXPECT_EQ(text::baseLocationError(e.error), e.text) << e.text;
+}
+
+}  // namespace
+}  // namespace sobesednik

@@ -1,0 +1,179 @@
+#include "texts.h"
+
+#include <cstdio>
+
+#include "base_file_error.h"
+#include "base_location.h"
+#include "cp1251.h"
+#include "teach.h"
+
+namespace sobesednik::text {
+namespace {
+
+std::string number(std::size_t n) {
+  return std::to_string(n);
+}
+
+// The code point of `utf8` when it is exactly one character, else -1.
+long singleCodePoint(std::string_view utf8) {
+  if (utf8.empty()) return -1;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  const unsigned char lead = byte(0);
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (utf8.size() != length) return -1;
+  if (length == 1) return lead;
+  long code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(i) & 0x3F);
+  return code;
+}
+
+// A character that would not show (a control character, a line or paragraph
+// separator) is named by its code.
+std::string shownCharacter(std::string_view utf8) {
+  const long code = singleCodePoint(utf8);
+  const bool invisible = (code >= 0 && code < 0x20) || (code >= 0x7F && code <= 0x9F) ||
+                         code == 0x2028 || code == 0x2029;
+  if (!invisible) return std::string(utf8);
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04lX", code);
+  return name;
+}
+
+}  // namespace
+
+std::string_view caption() {
+  return "Разработчик: Лагунов Ефим. v1.00";
+}
+std::string_view applicationTitle() {
+  return "Собеседник";
+}
+std::string_view sayButton() {
+  return "Сказать";
+}
+std::string_view sayButtonTip() {
+  return "Enter или Del";
+}
+std::string_view systemMenu() {
+  return "&Система";
+}
+std::string_view newDialogueItem() {
+  return "&Новый диалог";
+}
+std::string_view teachItem() {
+  return "&Обучить из файла…";
+}
+std::string_view exitItem() {
+  return "В&ыход";
+}
+
+std::string_view loading() {
+  return "Идёт загрузка подождите...";
+}
+std::string_view loaded() {
+  return "Загрузка окончена";
+}
+std::string learned(long long count) {
+  return "Загружено фраз выученных программой: " + std::to_string(count);
+}
+
+std::string errorMessage(const BaseFileError& error) {
+  if (error.kind() == BaseFileError::Kind::kBusy)
+    return "База занята другой программой. Повторите позже.";
+  return cp1251ToUtf8(error.what()) + ".";
+}
+
+std::string refusedCharacter(std::string_view character) {
+  return "Символ «" + shownCharacter(character) + "» не поддерживается";
+}
+std::string lineNotUtf8() {
+  return "Строка не в кодировке UTF-8: фраза не сказана.";
+}
+std::string lineCharacterMissing(std::string_view character) {
+  return "Символа «" + std::string(character) + "» нет в кодировке Windows-1251: фраза не сказана.";
+}
+
+std::string baseFolderNotice(const BaseLocation& where) {
+  std::string notice = "База фраз: " + where.base;
+  if (where.made) notice += " (создана из " + where.starterBase + ")";
+  return notice;
+}
+
+std::string baseLocationError(const BaseLocationError& error) {
+  using Kind = BaseLocationError::Kind;
+  switch (error.kind) {
+    case Kind::kNoDataFolder:
+      return "Негде создать базу фраз: ни XDG_DATA_HOME, ни HOME не указывают папку.";
+    case Kind::kNoStarterBase:
+      return "Не найдена начальная база фраз " + error.path + ".";
+    case Kind::kNotAFolder:
+      return "База фраз " + error.path + " — не папка.";
+    case Kind::kCannotMake:
+      return "Не удалось создать базу фраз " + error.path + ": " + error.cause.message() + ".";
+  }
+  return {};
+}
+
+std::string_view teachDialogTitle() {
+  return "Обучить из файла";
+}
+std::string_view teachFileFilter() {
+  return "Текстовые файлы (*.txt);;Все файлы (*)";
+}
+std::string_view teachProgressLabel() {
+  return "Обучение из файла...";
+}
+std::string_view cancelButton() {
+  return "Отмена";
+}
+std::string teachFileUnreadable(std::string_view path, std::string_view reason) {
+  return "Не удалось прочитать файл " + std::string(path) + ": " + std::string(reason) + ".";
+}
+std::string teachFileEmpty(std::string_view path) {
+  return "В файле " + std::string(path) + " нет строк для обучения.";
+}
+
+std::string teachLineNotUtf8(std::size_t line) {
+  return "Строка " + number(line) + ": не в кодировке UTF-8, пропущена.";
+}
+std::string teachLineCharacterMissing(std::size_t line, std::string_view character) {
+  return "Строка " + number(line) + ": символа «" + std::string(character) +
+         "» нет в кодировке Windows-1251, пропущена.";
+}
+
+std::string teachProgress(std::size_t done, std::size_t total, double linesPerSecond,
+                          double secondsLeft) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%zu/%zu строк, %.0f строк/с, осталось %.0f с", done, total,
+                linesPerSecond, secondsLeft);
+  return text;
+}
+
+std::vector<std::string> teachSummary(const TeachSummary& s, std::size_t skipped, double seconds) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.2f", seconds);
+  return {
+      "Обучение окончено: строк взято " + number(s.said) + ", пропущено " + number(skipped) + ".",
+      "Ответы: на повтор " + number(s.byRepeat) + ", на грубость " + number(s.byRudeness) +
+          ", по ключу " + number(s.byKeyword) + ", из памяти " + number(s.byMemory) + ".",
+      "Записано в W1.Dat: " + number(s.filedW1) + ", в W2.Dat: " + number(s.filedW2) +
+          "; новых ключей: " + number(s.keysLearned) +
+          ", ответов добавлено: " + number(s.repliesAttached) + ".",
+      "Загружено фраз выученных программой: " + std::to_string(s.learnedAfter) + " (было " +
+          std::to_string(s.learnedBefore) + "). Время: " + time + " с.",
+  };
+}
+
+std::string teachInterrupted() {
+  return "Обучение прервано: файлы базы не изменены.";
+}
+std::string teachCancelled() {
+  return "Обучение отменено: файлы базы не изменены.";
+}
+std::string teachFailed(const BaseFileError& error) {
+  return errorMessage(error) + " Обучение не сохранено: файлы базы не изменены.";
+}
+std::string teachFailed(std::string_view reason) {
+  return std::string(reason) + ". Обучение не сохранено: файлы базы не изменены.";
+}
+
+}  // namespace sobesednik::text

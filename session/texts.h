@@ -1,0 +1,86 @@
+// Every text that Sobesednik shows a person, in one place: the captions of
+// its window, its status texts, its messages and the summaries of a teach.
+// Texts are UTF-8; each front end converts them to its own encoding at its
+// edge. The texts of the described system ("Cannot open file %s", "Сказать")
+// are kept byte for byte.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sobesednik {
+
+class BaseFileError;
+struct BaseLocation;
+struct BaseLocationError;
+struct TeachSummary;
+
+namespace text {
+
+// The window.
+std::string_view caption();           // "Разработчик: Лагунов Ефим. v1.00"
+std::string_view applicationTitle();  // «Собеседник»: the title of every box
+std::string_view sayButton();         // "Сказать"
+std::string_view sayButtonTip();      // «Enter или Del»
+// Menu items; "&" marks the letter of the item's mnemonic.
+std::string_view systemMenu();       // "&Система"
+std::string_view newDialogueItem();  // "&Новый диалог"
+std::string_view teachItem();        // "&Обучить из файла…"
+std::string_view exitItem();         // "В&ыход"
+
+// The status bar: panel 0 while the base loads and once it has loaded, and
+// panel 1 with the count of learned phrases.
+std::string_view loading();  // "Идёт загрузка подождите..."
+std::string_view loaded();   // "Загрузка окончена"
+std::string learned(long long count);  // "Загружено фраз выученных программой: 775"
+
+// The message of an error that ended a command, as its box shows it: the
+// system's text with a full stop after it, or, for a Base folder that another
+// program holds, «База занята другой программой. Повторите позже.».
+std::string errorMessage(const BaseFileError& error);
+
+// A typed character or pasted text refused because Windows-1251 lacks
+// `character` (UTF-8; a control character is named by its code, U+000A).
+std::string refusedCharacter(std::string_view character);
+// An input line that cannot be said: not UTF-8, or `character` (UTF-8) is
+// missing from Windows-1251.
+std::string lineNotUtf8();
+std::string lineCharacterMissing(std::string_view character);
+
+// Where the phrase base is, for a base outside the current folder, and why
+// there is none.
+std::string baseFolderNotice(const BaseLocation& where);
+std::string baseLocationError(const BaseLocationError& error);
+
+// Teaching from a file.
+std::string_view teachDialogTitle();  // «Обучить из файла»
+std::string_view teachFileFilter();  // «Текстовые файлы (*.txt);;Все файлы (*)»
+std::string_view teachProgressLabel();  // «Обучение из файла...»
+std::string_view cancelButton();        // «Отмена»
+std::string teachFileUnreadable(std::string_view path, std::string_view reason);
+std::string teachFileEmpty(std::string_view path);
+// Line `number` of a text skipped because it cannot be typed: not UTF-8, or
+// `character` (UTF-8) is missing from Windows-1251.
+std::string teachLineNotUtf8(std::size_t number);
+std::string teachLineCharacterMissing(std::size_t number, std::string_view character);
+// The progress of a teach on one line: lines done of `total`, the rate and
+// the time left.
+std::string teachProgress(std::size_t done, std::size_t total, double linesPerSecond,
+                          double secondsLeft);
+// What a teach did: lines taken and skipped, replies by stage, lines filed,
+// keys learned, replies attached, the count of learned phrases, the time.
+std::vector<std::string> teachSummary(const TeachSummary& summary, std::size_t skipped,
+                                      double seconds);
+std::string teachInterrupted();  // stopped by a signal
+std::string teachCancelled();    // stopped by the person's cancel
+// A teach that failed: `error` as errorMessage gives it, then that nothing
+// was saved.
+std::string teachFailed(const BaseFileError& error);
+// A teach that failed for another reason (memory ran out): `reason`, then
+// that nothing was saved.
+std::string teachFailed(std::string_view reason);
+
+}  // namespace text
+}  // namespace sobesednik

@@ -1,11 +1,6 @@
 #include "base_folder.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
 #include <new>
 #include <stdexcept>
 
@@ -13,7 +8,6 @@
 #include "base_file_error.h"
 #include "base_names.h"
 #include "base_save.h"
-#include "fd_guard.h"
 #include "file_bytes.h"
 #include "paths.h"
 
@@ -24,24 +18,21 @@ using Kind = BaseFileError::Kind;
 
 constexpr auto kLockPoll = std::chrono::milliseconds(5);
 
-std::string absoluteLocation(std::string location) {
-  std::filesystem::path path(location.empty() ? "." : location);
-  if (path.is_relative()) path = std::filesystem::absolute(path);
-  return normalPath(path.string());
+std::string checkedLocation(const std::string& location) {
+  if (!isAbsolutePath(location))
+    throw std::invalid_argument("the location of a Base folder must be absolute: \"" + location +
+                                "\"");
+  return normalPath(location);
 }
 
 bool writtenRecently(Env& env, const FileIdentity& identity) {
-  const timespec now = env.now();
-  const long long nowNs = static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-  const long long modifiedNs =
-      static_cast<long long>(identity.modified.tv_sec) * 1'000'000'000 + identity.modified.tv_nsec;
-  return modifiedNs > nowNs - BaseFolder::kRecentWriteNanoseconds;
+  return identity.modifiedNs > env.now() - BaseFolder::kRecentWriteNanoseconds;
 }
 
 }  // namespace
 
 BaseFolder::BaseFolder(std::string location, Env& env)
-    : location_(absoluteLocation(std::move(location))), env_(env) {}
+    : location_(checkedLocation(location)), env_(env) {}
 
 std::string BaseFolder::pathOf(std::string_view name) {
   auto it = resolved_.find(name);
@@ -53,18 +44,19 @@ std::string BaseFolder::pathOf(std::string_view name) {
 
 // Opens the file `name` for reading; a name resolved earlier whose file has
 // gone (renamed to another letter case, say) is resolved once more.
-int BaseFolder::openExisting(std::string_view name, std::string& path) {
+Status BaseFolder::openExisting(std::string_view name, std::string& path,
+                                std::unique_ptr<ReadableFile>* file) {
   path = pathOf(name);
-  int fd = env_.open(path, O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+  Status status = env_.newReadableFile(path, file);
+  if (status.code() == Status::Code::kNotFound || status.code() == Status::Code::kNotAFolder) {
     forgetNames();
     const std::string again = pathOf(name);
     if (again != path) {
       path = again;
-      fd = env_.open(path, O_RDONLY | O_CLOEXEC, 0);
+      status = env_.newReadableFile(path, file);
     }
   }
-  return fd;
+  return status;
 }
 
 void BaseFolder::load(std::string_view name, LineList& list) {
@@ -83,12 +75,12 @@ void BaseFolder::load(std::string_view name, LineList& list) {
     requireNoDeferredContent(list);
   }
   std::string path;
-  FdGuard fd(env_, openExisting(name, path));
-  if (fd.get() < 0) throw BaseFileError(Kind::kCannotOpen, name);
-  struct stat before {};
-  if (env_.fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode))
+  std::unique_ptr<ReadableFile> file;
+  if (!openExisting(name, path, &file).ok()) throw BaseFileError(Kind::kCannotOpen, name);
+  FileInfo before;
+  if (!file->info(&before).ok() || before.kind != FileInfo::Kind::kFile)
     throw BaseFileError(Kind::kCannotOpen, name);
-  const FileIdentity identity = FileIdentity::of(before);
+  const FileIdentity identity = before.identity;
   const bool settled = !writtenRecently(env_, identity);
 
   const std::optional<ListSource>& held = list.source();
@@ -101,11 +93,11 @@ void BaseFolder::load(std::string_view name, LineList& list) {
       FileBytes& bytes;
       ~Release() { bytes.releaseLarge(); }
     } release{bytes_};
-    if (!bytes_.readAll(env_, fd.get(), static_cast<std::size_t>(before.st_size)))
+    if (!bytes_.readAll(*file, static_cast<std::size_t>(before.size)).ok())
       throw BaseFileError(Kind::kLoadStream, name);
-    struct stat after {};
-    unchanged = env_.fstat(fd.get(), &after) == 0 && FileIdentity::of(after) == identity &&
-                static_cast<std::size_t>(after.st_size) == bytes_.view().size();
+    FileInfo after;
+    unchanged =
+        file->info(&after).ok() && after.identity == identity && after.size == bytes_.view().size();
     try {
       lines = decodeBaseFile(bytes_.view());
     } catch (const std::bad_alloc&) {
@@ -170,9 +162,8 @@ void BaseFolder::saveLines(std::string_view name, const std::vector<std::string>
 }
 
 BaseFolder::Lock::Lock(Lock&& other) noexcept
-    : folder_(other.folder_), fd_(other.fd_), held_(other.held_) {
+    : folder_(other.folder_), lock_(std::move(other.lock_)), held_(other.held_) {
   other.folder_ = nullptr;
-  other.fd_ = -1;
   other.held_ = false;
 }
 
@@ -180,10 +171,9 @@ BaseFolder::Lock& BaseFolder::Lock::operator=(Lock&& other) noexcept {
   if (this != &other) {
     release();
     folder_ = other.folder_;
-    fd_ = other.fd_;
+    lock_ = std::move(other.lock_);
     held_ = other.held_;
     other.folder_ = nullptr;
-    other.fd_ = -1;
     other.held_ = false;
   }
   return *this;
@@ -196,45 +186,38 @@ BaseFolder::Lock::~Lock() {
 void BaseFolder::Lock::release() {
   if (folder_ == nullptr) return;
   --folder_->lockDepth_;
-  if (fd_ >= 0) folder_->env_.close(fd_);  // closing the descriptor frees its lock
+  lock_.reset();
   folder_ = nullptr;
-  fd_ = -1;
   held_ = false;
 }
 
 BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait) {
   if (lockDepth_ > 0) {
     ++lockDepth_;
-    return Lock(this, -1);
+    return Lock(this, nullptr);
   }
+  const Env::LockWait how = wait ? Env::LockWait::kTry : Env::LockWait::kWait;
+  const auto deadline =
+      wait ? env_.monotonicNow() + *wait : std::chrono::steady_clock::time_point();
+  std::unique_ptr<FolderLock> held;
   std::string path = pathOf(kBaseFolder);
-  int fd = env_.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0 && errno == ENOENT) {
+  Status status = env_.lockFolder(path, how, &held);
+  if (status.code() == Status::Code::kNotFound) {
     forgetNames();
     path = pathOf(kBaseFolder);
-    fd = env_.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    status = env_.lockFolder(path, how, &held);
   }
-  if (fd < 0) return Lock();  // no folder to lock: the loads report it
-  FdGuard descriptor(env_, fd);
-
-  bool locked = false;
-  if (!wait) {
-    while (!(locked = env_.flock(fd, LOCK_EX) == 0) && errno == EINTR) {
-    }
-  } else {
-    const auto deadline = env_.monotonicNow() + *wait;
-    for (;;) {
-      if ((locked = env_.flock(fd, LOCK_EX | LOCK_NB) == 0)) break;
-      if (errno != EWOULDBLOCK && errno != EINTR) break;
-      const auto now = env_.monotonicNow();
-      if (now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder);
-      env_.sleepFor(
-          std::min(kLockPoll, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
-    }
+  while (wait && status.code() == Status::Code::kBusy) {
+    const auto now = env_.monotonicNow();
+    if (now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder);
+    env_.sleepFor(
+        std::min(kLockPoll, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+    status = env_.lockFolder(path, how, &held);
   }
-  if (!locked) return Lock();  // a file system without locks
+  // No folder to lock (the loads report it), or a file system without locks.
+  if (!status.ok()) return Lock();
   ++lockDepth_;
-  return Lock(this, descriptor.release());
+  return Lock(this, std::move(held));
 }
 
 void BaseFolder::deferSaves() {

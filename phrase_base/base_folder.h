@@ -15,7 +15,7 @@
 //
 // A load into a list that still holds the file as it stands on disk (the
 // same identity, see FileIdentity) reads and parses nothing. The identity is
-// taken from the descriptor that was read, before and after the read, so a
+// taken from the open file that was read, before and after the read, so a
 // change made meanwhile is never taken for the bytes read. A file written in
 // the last kRecentWriteNanoseconds is read again at every load, since file
 // times have a coarse grain, unless the list itself was saved as that file.
@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,9 @@ class BaseFolder {
  public:
   static constexpr long kRecentWriteNanoseconds = 100'000'000;
 
-  // `location` is the folder that holds "Base"; a relative location is made
-  // absolute once, here. `env` must outlive the folder object.
+  // `location` is the absolute path of the folder that holds "Base" (the
+  // location rule's result, base_location.h). `env` must outlive the folder
+  // object. Throws std::invalid_argument for a relative or empty location.
   explicit BaseFolder(std::string location, Env& env = defaultEnv());
 
   const std::string& location() const { return location_; }
@@ -79,13 +81,18 @@ class BaseFolder {
 
    private:
     friend class BaseFolder;
-    Lock(BaseFolder* folder, int fd) : folder_(folder), fd_(fd), held_(true) {}
+    Lock(BaseFolder* folder, std::unique_ptr<FolderLock> lock)
+        : folder_(folder), lock_(std::move(lock)), held_(true) {}
     void release();
     BaseFolder* folder_ = nullptr;
-    int fd_ = -1;  // the locked folder's descriptor; -1 for a nested lock
+    std::unique_ptr<FolderLock> lock_;  // null for a nested lock
     bool held_ = false;
   };
 
+  // Locks the Base folder, waiting for another holder without end or, with
+  // `wait`, up to that long on the env's clock and then throwing
+  // BaseFileError kBusy. Without a Base folder, or on a file system without
+  // locks, gives a Lock that holds nothing.
   Lock lock(std::optional<std::chrono::milliseconds> wait = std::nullopt);
 
   // From now on, every save is kept in memory, and loads of a saved file
@@ -109,7 +116,8 @@ class BaseFolder {
   void dropSaves();
 
  private:
-  int openExisting(std::string_view name, std::string& path);
+  Status openExisting(std::string_view name, std::string& path,
+                      std::unique_ptr<ReadableFile>* file);
   std::optional<FileIdentity> saveResolved(std::string_view name,
                                            const std::vector<std::string>& lines,
                                            std::string& path);

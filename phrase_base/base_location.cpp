@@ -1,37 +1,26 @@
 #include "base_location.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "base_names.h"
-#include "env_io.h"
-#include "fd_guard.h"
 #include "paths.h"
 
 namespace sobesednik {
 namespace {
 
 using Kind = BaseLocationError::Kind;
+using Code = Status::Code;
 
 constexpr std::string_view kAppFolder = "sobesednik";
 constexpr std::string_view kCopyPrefix = ".Base.";
 constexpr std::string_view kCopySuffix = ".new";
-constexpr mode_t kDataFolderMode = 0700;  // as the XDG base directory rules ask
 constexpr std::size_t kCopyBuffer = 64 * 1024;
 
-bool isAbsolute(const std::string& path) {
-  return !path.empty() && path.front() == '/';
-}
-
 bool isFolder(Env& env, const std::string& path) {
-  struct stat st {};
-  return env.stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  FileInfo info;
+  return env.fileInfo(path, &info).ok() && info.kind == FileInfo::Kind::kFolder;
 }
 
 // The Base folder in `location` as BaseFolder would resolve it, when it is
@@ -42,25 +31,18 @@ std::optional<std::string> baseFolderIn(Env& env, const std::string& location) {
   return base;
 }
 
-// A failure of a file-system call, with its errno.
+// A failure of a file-system call on the way to the base.
 struct Failed {
-  int errorNumber;
+  Status status;
 };
 
-[[noreturn]] void fail() {
-  throw Failed{errno != 0 ? errno : EIO};
+void check(Status status) {
+  if (!status.ok()) throw Failed{std::move(status)};
 }
 
-// A descriptor whose close must succeed.
-class Fd : public FdGuard {
- public:
-  using FdGuard::FdGuard;
-  void close() {
-    if (!FdGuard::close()) fail();
-  }
-};
-
-// Makes `path` and every missing folder above it.
+// Makes `path` and every missing folder above it, for the user alone, as the
+// XDG base directory rules ask. A name taken by something other than a
+// folder fails the first folder made inside it.
 void makeFolders(Env& env, const std::string& path) {
   std::string prefix;
   std::size_t start = 1;
@@ -70,67 +52,62 @@ void makeFolders(Env& env, const std::string& path) {
     prefix = path.substr(0, end);
     start = end + 1;
     if (isFolder(env, prefix)) continue;
-    if (env.mkdir(prefix, kDataFolderMode) == 0) continue;
-    if (errno != EEXIST) fail();
-    if (isFolder(env, prefix)) continue;  // made by another program meanwhile
-    errno = ENOTDIR;
-    fail();
+    Status made = env.makeFolder(prefix, Env::FolderAccess::kOwnerOnly);
+    if (made.code() != Code::kAlreadyExists) check(std::move(made));  // else made meanwhile
   }
 }
 
 // Copies the file `from` to the new file `to` and flushes it to disk.
 void copyFile(Env& env, const std::string& from, const std::string& to) {
-  Fd in(env, env.open(from, O_RDONLY | O_CLOEXEC, 0));
-  if (in.get() < 0) fail();
-  Fd out(env, env.open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (out.get() < 0) fail();
+  std::unique_ptr<ReadableFile> in;
+  check(env.newReadableFile(from, &in));
+  std::unique_ptr<WritableFile> out;
+  check(env.newWritableFile(to, &out));
   std::vector<char> buffer(kCopyBuffer);
   for (;;) {
-    const ssize_t got = env.read(in.get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) fail();
-    if (got == 0) break;
-    if (!writeAll(env, out.get(), std::string_view(buffer.data(), static_cast<std::size_t>(got))))
-      fail();
+    std::size_t got = 0;
+    check(in->read(buffer.data(), buffer.size(), &got));
+    if (got > 0) check(out->append(std::string_view(buffer.data(), got)));
+    if (got < buffer.size()) break;
   }
-  if (env.fsync(out.get()) != 0) fail();
-  out.close();
+  check(out->sync());
+  check(out->close());
 }
 
 // Removes the folder `path` and everything in it, as far as it can.
 void removeTree(Env& env, const std::string& path) {
   std::vector<std::string> names;
-  if (env.listFolder(path, names) == 0) {
+  if (env.listFolder(path, &names).ok()) {
     for (const std::string& name : names) {
       const std::string entry = joinedPath(path, name);
-      struct stat st {};
-      if (env.lstat(entry, &st) == 0 && S_ISDIR(st.st_mode))
+      FileInfo info;
+      if (env.linkInfo(entry, &info).ok() && info.kind == FileInfo::Kind::kFolder)
         removeTree(env, entry);
       else
-        env.unlink(entry);
+        (void)env.deleteFile(entry);
     }
   }
-  env.rmdir(path);
+  (void)env.deleteFolder(path);
 }
 
 // The process id in the name of a copy in the making (".Base.<pid>.new"),
 // or 0 when `name` is none.
-pid_t makerOfCopy(std::string_view name) {
+ProcessId makerOfCopy(std::string_view name) {
   if (!name.starts_with(kCopyPrefix) || !name.ends_with(kCopySuffix)) return 0;
   name.remove_prefix(kCopyPrefix.size());
   name.remove_suffix(kCopySuffix.size());
   if (name.empty() || name.size() > 9) return 0;
   if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
-  return static_cast<pid_t>(std::stol(std::string(name)));
+  return std::stoll(std::string(name));
 }
 
 // Removes the copies that programs left in `location` when they were killed
 // while copying, and an old one under this process's own id.
 void removeDeadCopies(Env& env, const std::string& location) {
   std::vector<std::string> names;
-  if (env.listFolder(location, names) != 0) return;
+  if (!env.listFolder(location, &names).ok()) return;
   for (const std::string& name : names) {
-    const pid_t maker = makerOfCopy(name);
+    const ProcessId maker = makerOfCopy(name);
     if (maker > 0 && (maker == env.processId() || env.processEnded(maker)))
       removeTree(env, joinedPath(location, name));
   }
@@ -146,32 +123,32 @@ bool makeFromStarter(Env& env, const std::string& location, const std::string& b
   const std::string copy =
       joinedPath(location, std::string(kCopyPrefix) + std::to_string(env.processId()) +
                                std::string(kCopySuffix));
-  if (env.mkdir(copy, 0777) != 0) fail();
+  check(env.makeFolder(copy, Env::FolderAccess::kShared));
   try {
     std::vector<std::string> names;
-    if (env.listFolder(starter, names) != 0) fail();
+    check(env.listFolder(starter, &names));
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-      struct stat st {};
-      if (name.starts_with('.') || env.stat(joinedPath(starter, name), &st) != 0 ||
-          !S_ISREG(st.st_mode))
+      FileInfo info;
+      if (name.starts_with('.') || !env.fileInfo(joinedPath(starter, name), &info).ok() ||
+          info.kind != FileInfo::Kind::kFile)
         continue;
       copyFile(env, joinedPath(starter, name), joinedPath(copy, name));
     }
-    flushFolder(env, copy);
-    if (env.rename(copy, base) != 0) {
-      // A folder replaces only an empty one: another program was quicker.
-      if ((errno == ENOTEMPTY || errno == EEXIST) && isFolder(env, base)) {
-        removeTree(env, copy);
-        return false;
-      }
-      fail();
+    (void)env.syncFolder(copy);
+    Status renamed = env.rename(copy, base);
+    // A folder replaces only an empty one: another program was quicker.
+    if ((renamed.code() == Code::kNotEmpty || renamed.code() == Code::kAlreadyExists) &&
+        isFolder(env, base)) {
+      removeTree(env, copy);
+      return false;
     }
+    check(std::move(renamed));
   } catch (const Failed&) {
     removeTree(env, copy);
     throw;
   }
-  flushFolder(env, location);
+  (void)env.syncFolder(location);
   return true;
 }
 
@@ -179,7 +156,7 @@ bool makeFromStarter(Env& env, const std::string& location, const std::string& b
 
 BaseLocation locateBase(const BaseLocationInputs& inputs, Env& env) {
   BaseLocation where;
-  if (isAbsolute(inputs.currentFolder)) {
+  if (isAbsolutePath(inputs.currentFolder)) {
     const std::string current = normalPath(inputs.currentFolder);
     if (std::optional<std::string> base = baseFolderIn(env, current)) {
       where.location = current;
@@ -190,35 +167,36 @@ BaseLocation locateBase(const BaseLocationInputs& inputs, Env& env) {
 
   where.where = BaseLocation::Where::kPerUser;
   std::string dataHome;
-  if (isAbsolute(inputs.xdgDataHome))
+  if (isAbsolutePath(inputs.xdgDataHome))
     dataHome = normalPath(inputs.xdgDataHome);
-  else if (isAbsolute(inputs.home))
+  else if (isAbsolutePath(inputs.home))
     dataHome = joinedPath(normalPath(inputs.home), ".local/share");
   if (dataHome.empty()) {
     where.location = inputs.currentFolder;
     where.base = joinedPath(inputs.currentFolder, kBaseFolder);
-    where.error = BaseLocationError{Kind::kNoDataFolder, "", 0};
+    where.error = BaseLocationError{Kind::kNoDataFolder, "", {}};
     return where;
   }
 
   where.location = joinedPath(dataHome, kAppFolder);
   where.base = resolveBaseName(env, where.location, kBaseFolder);
-  struct stat st {};
-  if (env.stat(where.base, &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) where.error = BaseLocationError{Kind::kNotAFolder, where.base, 0};
+  FileInfo info;
+  if (env.fileInfo(where.base, &info).ok()) {
+    if (info.kind != FileInfo::Kind::kFolder)
+      where.error = BaseLocationError{Kind::kNotAFolder, where.base, {}};
     return where;
   }
 
   where.base = joinedPath(where.location, kBaseFolder);
   if (!isFolder(env, inputs.starterBase)) {
-    where.error = BaseLocationError{Kind::kNoStarterBase, inputs.starterBase, 0};
+    where.error = BaseLocationError{Kind::kNoStarterBase, inputs.starterBase, {}};
     return where;
   }
   try {
     where.made = makeFromStarter(env, where.location, where.base, inputs.starterBase);
     if (where.made) where.starterBase = inputs.starterBase;
   } catch (const Failed& failed) {
-    where.error = BaseLocationError{Kind::kCannotMake, where.base, failed.errorNumber};
+    where.error = BaseLocationError{Kind::kCannotMake, where.base, failed.status};
   }
   return where;
 }
@@ -228,7 +206,7 @@ BaseLocation locateGivenBase(const std::string& folder, const std::string& curre
   BaseLocation where;
   where.where = BaseLocation::Where::kGiven;
   const std::string given =
-      normalPath(isAbsolute(folder) ? folder : joinedPath(currentFolder, folder));
+      normalPath(isAbsolutePath(folder) ? folder : joinedPath(currentFolder, folder));
   if (std::optional<std::string> base = baseFolderIn(env, given)) {
     where.location = given;
     where.base = *base;

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "env.h"
+#include "status.h"
 
 namespace sobesednik {
 
@@ -43,11 +44,11 @@ struct BaseLocationError {
     kNoDataFolder,   // neither XDG_DATA_HOME nor HOME is an absolute path
     kNoStarterBase,  // the per-user base must be made, and `path` (the starter) is no folder
     kNotAFolder,     // the per-user `path` exists and is no folder
-    kCannotMake,     // making the per-user base `path` failed with `errorNumber`
+    kCannotMake,     // making the per-user base `path` failed as `cause` tells
   };
   Kind kind;
   std::string path;
-  int errorNumber = 0;
+  Status cause;  // kCannotMake: the failure of the file system, with its message
 };
 
 // What the rule chose.

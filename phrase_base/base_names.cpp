@@ -12,10 +12,10 @@ namespace {
 // regard to case; nullopt when there is none.
 std::optional<std::string> findEntry(Env& env, const std::string& folder,
                                      const std::string& component) {
-  struct stat st {};
-  if (env.lstat(joinedPath(folder, component), &st) == 0) return component;
+  FileInfo info;
+  if (env.linkInfo(joinedPath(folder, component), &info).ok()) return component;
   std::vector<std::string> names;
-  if (env.listFolder(folder, names) != 0) return std::nullopt;
+  if (!env.listFolder(folder, &names).ok()) return std::nullopt;
   std::optional<std::string> best;
   for (std::string& entry : names) {
     if (equalsIgnoringAsciiCase(entry, component) && (!best || entry < *best))

@@ -1,16 +1,11 @@
 #include "base_save.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <memory>
 #include <new>
 
 #include "base_file_error.h"
-#include "env_io.h"
-#include "fd_guard.h"
 #include "paths.h"
 #include "rtf_writer.h"
 
@@ -18,13 +13,19 @@ namespace sobesednik {
 namespace {
 
 using Kind = BaseFileError::Kind;
+using Code = Status::Code;
 
-bool writeDocument(Env& env, int fd, const std::vector<std::string>& lines) {
+Status writeDocument(WritableFile& file, const std::vector<std::string>& lines) {
+  Status status;
   try {
-    return writeRtfLines(lines, [&](std::string_view piece) { return writeAll(env, fd, piece); });
+    writeRtfLines(lines, [&](std::string_view piece) {
+      status = file.append(piece);
+      return status.ok();
+    });
   } catch (const std::bad_alloc&) {
-    return false;
+    return Status::failure(Code::kIoError, "", "out of memory");
   }
+  return status;
 }
 
 // Temporary files of a save of the file `name` are named
@@ -50,19 +51,20 @@ std::string temporaryNameFor(Env& env, const std::string& target) {
 
 // A new temporary file beside `target`, its name in `temporary`. A name that
 // is taken (a save of an earlier process with the same process id was cut
-// off) gives way to the next. -1 and errno on failure.
-int createTemporary(Env& env, const std::string& target, std::string& temporary) {
+// off) gives way to the next.
+Status createTemporary(Env& env, const std::string& target, std::string& temporary,
+                       std::unique_ptr<WritableFile>* file) {
   constexpr int kNamesTried = 100;
   for (int tried = 1;; ++tried) {
     temporary = temporaryNameFor(env, target);
-    const int fd = env.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST || tried == kNamesTried) return fd;
+    Status status = env.newWritableFile(temporary, file);
+    if (status.code() != Code::kAlreadyExists || tried == kNamesTried) return status;
   }
 }
 
 // The process id in the name of a temporary file of a save of `target`
 // (".Words.Dat.<pid>.<n>.tmp"), or 0 when `name` is none.
-pid_t saverOfTemporary(std::string_view name, std::string_view target) {
+ProcessId saverOfTemporary(std::string_view name, std::string_view target) {
   const std::string prefix = temporaryPrefix(target);
   if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
   name.remove_prefix(prefix.size());
@@ -73,7 +75,7 @@ pid_t saverOfTemporary(std::string_view name, std::string_view target) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   if (!digits(name.substr(0, dot)) || !digits(name.substr(dot + 1))) return 0;
-  return static_cast<pid_t>(std::stol(std::string(name.substr(0, dot))));
+  return std::stoll(std::string(name.substr(0, dot)));
 }
 
 // Removes the temporary files that saves of `target` left when their process
@@ -83,11 +85,11 @@ void removeDeadTemporaries(Env& env, const std::string& target) {
   const std::string folder = folderOf(target);
   const std::string name = fileOf(target);
   std::vector<std::string> entries;
-  if (env.listFolder(folder, entries) != 0) return;
+  if (!env.listFolder(folder, &entries).ok()) return;
   for (const std::string& entry : entries) {
-    const pid_t saver = saverOfTemporary(entry, name);
+    const ProcessId saver = saverOfTemporary(entry, name);
     if (saver > 0 && saver != env.processId() && env.processEnded(saver))
-      env.unlink(folder + "/" + entry);
+      (void)env.deleteFile(joinedPath(folder, entry));  // another program may have been quicker
   }
 }
 
@@ -95,14 +97,15 @@ void removeDeadTemporaries(Env& env, const std::string& target) {
 // refuses new files.
 std::optional<FileIdentity> saveInPlace(Env& env, const std::string& target, std::string_view name,
                                         const std::vector<std::string>& lines) {
-  FdGuard fd(env, env.open(target, O_WRONLY | O_TRUNC | O_CLOEXEC, 0));
-  if (fd.get() < 0) throw BaseFileError(Kind::kCannotCreate, name);
-  struct stat written {};
-  bool saved = writeDocument(env, fd.get(), lines) && env.fsync(fd.get()) == 0 &&
-               env.fstat(fd.get(), &written) == 0;
-  saved = fd.close() && saved;
-  if (!saved) throw BaseFileError(Kind::kSaveStream, name);
-  return FileIdentity::of(written);
+  std::unique_ptr<WritableFile> file;
+  if (!env.reopenTruncated(target, &file).ok()) throw BaseFileError(Kind::kCannotCreate, name);
+  FileInfo written;
+  Status status = writeDocument(*file, lines);
+  if (status.ok()) status = file->sync();
+  if (status.ok()) status = file->info(&written);
+  const Status closed = file->close();
+  if (!status.ok() || !closed.ok()) throw BaseFileError(Kind::kSaveStream, name);
+  return written.identity;
 }
 
 }  // namespace
@@ -113,42 +116,38 @@ PreparedSave prepareBaseSave(Env& env, const std::string& path, std::string_view
   save.env_ = &env;
   save.name_ = std::string(name);
   save.target_ = path;
-  struct stat link {};
-  if (env.lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+  FileInfo link;
+  if (env.linkInfo(path, &link).ok() && link.kind == FileInfo::Kind::kSymbolicLink) {
     std::string real;
-    if (env.realPath(path, real) == 0) save.target_ = real;
+    if (env.realPath(path, &real).ok()) save.target_ = real;
   }
 
   // A file that exists must be a regular file that may be written.
-  struct stat old {};
-  const bool exists = env.stat(save.target_, &old) == 0;
-  if (exists) {
-    if (!S_ISREG(old.st_mode) || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-        env.access(save.target_, W_OK) != 0)
-      throw BaseFileError(Kind::kCannotCreate, name);
-  }
+  FileInfo old;
+  const bool exists = env.fileInfo(save.target_, &old).ok();
+  if (exists && (old.kind != FileInfo::Kind::kFile || !old.writable || !env.canWrite(save.target_)))
+    throw BaseFileError(Kind::kCannotCreate, name);
 
-  FdGuard fd(env, createTemporary(env, save.target_, save.temporary_));
-  if (fd.get() < 0) {
+  std::unique_ptr<WritableFile> file;
+  const Status created = createTemporary(env, save.target_, save.temporary_, &file);
+  if (!created.ok()) {
     save.temporary_.clear();
-    if (exists && (errno == EACCES || errno == EPERM)) {
+    if (exists && created.code() == Code::kPermissionDenied) {
       save.inPlace_ = &lines;  // written when the save is put in place
       return save;
     }
     throw BaseFileError(Kind::kCannotCreate, name);
   }
 
-  bool written = writeDocument(env, fd.get(), lines);
-  if (written && exists) {
-    written = env.fchmod(fd.get(), old.st_mode & 07777) == 0;
-    if (env.privileged()) (void)env.fchown(fd.get(), old.st_uid, old.st_gid);
-  }
-  struct stat made {};
-  written = written && env.fsync(fd.get()) == 0 && env.fstat(fd.get(), &made) == 0;
-  written = fd.close() && written;
-  if (!written) throw BaseFileError(Kind::kSaveStream, name);  // ~PreparedSave removes it
-  save.madeInode_ = made.st_ino;
-  save.madeDevice_ = made.st_dev;
+  Status status = writeDocument(*file, lines);
+  if (status.ok() && exists) status = file->copyAccessFrom(old);
+  FileInfo made;
+  if (status.ok()) status = file->sync();
+  if (status.ok()) status = file->info(&made);
+  const Status closed = file->close();
+  if (!status.ok() || !closed.ok())
+    throw BaseFileError(Kind::kSaveStream, name);  // ~PreparedSave removes it
+  save.made_ = made.identity;
   return save;
 }
 
@@ -158,14 +157,13 @@ PreparedSave::PreparedSave(PreparedSave&& other) noexcept
       target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
       inPlace_(other.inPlace_),
-      madeInode_(other.madeInode_),
-      madeDevice_(other.madeDevice_) {
+      made_(other.made_) {
   other.temporary_.clear();
   other.inPlace_ = nullptr;
 }
 
 PreparedSave::~PreparedSave() {
-  if (!temporary_.empty()) env_->unlink(temporary_);
+  if (!temporary_.empty()) (void)env_->deleteFile(temporary_);
 }
 
 std::optional<FileIdentity> PreparedSave::commit() {
@@ -174,16 +172,17 @@ std::optional<FileIdentity> PreparedSave::commit() {
     inPlace_ = nullptr;
     return saveInPlace(*env_, target_, name_, lines);
   }
-  if (env_->rename(temporary_, target_) != 0) throw BaseFileError(Kind::kSaveStream, name_);
+  if (!env_->rename(temporary_, target_).ok()) throw BaseFileError(Kind::kSaveStream, name_);
   temporary_.clear();
-  flushFolder(*env_, folderOf(target_));
+  (void)env_->syncFolder(folderOf(target_));  // the rename is made; its flush is best effort
   removeDeadTemporaries(*env_, target_);
 
   // The rename changed the file's change time; it is still the file made.
-  struct stat now {};
-  if (env_->stat(target_, &now) != 0 || now.st_ino != madeInode_ || now.st_dev != madeDevice_)
+  FileInfo now;
+  if (!env_->fileInfo(target_, &now).ok() || now.identity.fileNumber != made_.fileNumber ||
+      now.identity.device != made_.device)
     return std::nullopt;
-  return FileIdentity::of(now);
+  return now.identity;
 }
 
 std::optional<FileIdentity> saveBaseFile(Env& env, const std::string& path, std::string_view name,

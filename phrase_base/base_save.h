@@ -58,8 +58,7 @@ class PreparedSave {
   std::string target_;
   std::string temporary_;                              // empty once committed or abandoned
   const std::vector<std::string>* inPlace_ = nullptr;  // lines to write in place at commit
-  ino_t madeInode_ = 0;
-  dev_t madeDevice_ = 0;
+  FileIdentity made_;                                  // the temporary file as written
 };
 
 // Prepares the save of `lines` to the file at `path` (see saveBaseFile);

@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <new>
 
@@ -36,7 +35,7 @@ FileBytes::Bytes FileBytes::allocate(std::size_t size) {
   return Bytes(static_cast<char*>(mapped), ReleaseFileBytes{size});
 }
 
-bool FileBytes::readAll(Env& env, int fd, std::size_t sizeHint) {
+Status FileBytes::readAll(ReadableFile& file, std::size_t sizeHint) {
   size_ = 0;
   try {
     if (!data_ || capacity_ < sizeHint + 1) {
@@ -51,17 +50,17 @@ bool FileBytes::readAll(Env& env, int fd, std::size_t sizeHint) {
         data_ = std::move(larger);
         capacity_ *= 2;
       }
-      const ssize_t got = env.read(fd, data_.get() + size_, capacity_ - size_);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return false;
-      if (got == 0) return true;
-      size_ += static_cast<std::size_t>(got);
+      const std::size_t wanted = capacity_ - size_;
+      std::size_t got = 0;
+      Status status = file.read(data_.get() + size_, wanted, &got);
+      if (!status.ok()) return status;
+      size_ += got;
+      if (got < wanted) return {};  // the end of the file
     }
   } catch (const std::bad_alloc&) {
     data_.reset();
     capacity_ = size_ = 0;
-    errno = ENOMEM;
-    return false;
+    return Status::failure(Status::Code::kIoError, "", "out of memory");
   }
 }
 

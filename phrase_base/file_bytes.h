@@ -1,4 +1,4 @@
-// The whole content of an open file, read through an Env without first
+// The whole content of an open file, read through a ReadableFile without first
 // zero-filling the buffer, since Base files can be hundreds of megabytes.
 // One object serves load after load: a buffer of up to tens of megabytes is
 // kept for the next read, so its pages are not faulted in anew every time;
@@ -24,10 +24,11 @@ class FileBytes {
  public:
   FileBytes() = default;
 
-  // Reads `fd` from its current position to its end; `sizeHint` is the size
-  // that a stat gave, the buffer grows past it when the file grew. Returns
-  // false when a read fails (errno set) or memory runs out.
-  bool readAll(Env& env, int fd, std::size_t sizeHint);
+  // Reads `file` from its current position to its end; `sizeHint` is the
+  // size that its info gave, the buffer grows past it when the file grew.
+  // Returns the read's failure, or kIoError when memory runs out; what was
+  // read before is then gone.
+  Status readAll(ReadableFile& file, std::size_t sizeHint);
 
   std::string_view view() const { return {data_.get(), size_}; }
 

@@ -5,6 +5,10 @@
 
 namespace sobesednik {
 
+bool isAbsolutePath(std::string_view path) {
+  return !path.empty() && path.front() == '/';
+}
+
 std::string normalPath(const std::string& path) {
   std::string result = std::filesystem::path(path).lexically_normal().generic_string();
   while (result.size() > 1 && result.back() == '/') result.pop_back();

@@ -7,6 +7,10 @@
 
 namespace sobesednik {
 
+// Whether `path` is absolute: it starts at the root "/".
+// Example: isAbsolutePath("/a") && !isAbsolutePath("a") && !isAbsolutePath("").
+bool isAbsolutePath(std::string_view path);
+
 // `path` without "." and ".." steps, doubled and final separators.
 // Example: normalPath("/a/./b//c/") == "/a/b/c".
 std::string normalPath(const std::string& path);

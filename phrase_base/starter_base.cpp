@@ -65,10 +65,10 @@ BaseLocationInputs processBaseInputs(Env& env) {
 
   StarterBasePlaces places = builtInStarterBasePlaces();
   std::string buildTree;
-  if (!places.buildTree.empty() && env.realPath(places.buildTree, buildTree) == 0)
+  if (!places.buildTree.empty() && env.realPath(places.buildTree, &buildTree).ok())
     places.buildTree = buildTree;
   std::string executable;
-  if (env.realPath("/proc/self/exe", executable) != 0) executable.clear();
+  if (!env.realPath("/proc/self/exe", &executable).ok()) executable.clear();
   inputs.starterBase = starterBaseFor(executable, places);
   return inputs;
 }

@@ -1,7 +1,6 @@
 #include "texts.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "base_file_error.h"
 #include "base_location.h"
@@ -109,8 +108,7 @@ std::string baseLocationError(const BaseLocationError& error) {
     case Kind::kNotAFolder:
       return "База фраз " + error.path + " — не папка.";
     case Kind::kCannotMake:
-      return "Не удалось создать базу фраз " + error.path + ": " +
-             std::strerror(error.errorNumber) + ".";
+      return "Не удалось создать базу фраз " + error.path + ": " + error.cause.message() + ".";
   }
   return {};
 }

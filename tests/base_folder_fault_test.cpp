@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -292,15 +293,16 @@ TEST_F(EngineOnBase, FileReplacedByAFolderBetweenTwoCommands) {
 TEST_F(EngineOnBase, FileReplacedByAFolderBetweenTheLoadAndTheSave) {
   // Opening the temporary file of a save of `file` first moves the file
   // away and puts an empty folder in its place.
-  struct FolderInPlaceEnv : PosixEnv {
+  struct FolderInPlaceEnv : EnvWrapper {
+    FolderInPlaceEnv() : EnvWrapper(defaultEnv()) {}
     const TestBase* base = nullptr;
     std::string file;
-    int open(const std::string& path, int flags, mode_t mode) override {
-      if ((flags & O_CREAT) && path.find("/." + file + ".") != std::string::npos) {
+    Status newWritableFile(const std::string& path, std::unique_ptr<WritableFile>* out) override {
+      if (path.find("/." + file + ".") != std::string::npos) {
         std::filesystem::rename(base->path(file), base->location() + "/moved");
         std::filesystem::create_directory(base->path(file));
       }
-      return PosixEnv::open(path, flags, mode);
+      return EnvWrapper::newWritableFile(path, out);
     }
   };
   for (const char* file : {"W1.Dat", "Words.Dat"}) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 
 #include "base_file.h"
 #include "base_file_error.h"
@@ -41,20 +42,43 @@ void PrintTo(Disk disk, std::ostream* out) {
   *out << (disk == Disk::kTmpfs ? "a 256 KB tmpfs" : "the Env seam");
 }
 
-// Writes fail with ENOSPC once `room` bytes have been written, as a full disk
-// fails them; a write that would pass the limit writes what fits.
-class FullDiskEnv : public PosixEnv {
+// Writes fail with kNoSpace once `room` bytes have been written, as a full
+// disk fails them; a write that would pass the limit writes what fits.
+class FullDiskEnv : public EnvWrapper {
  public:
+  FullDiskEnv() : EnvWrapper(defaultEnv()) {}
+
   std::size_t room = std::numeric_limits<std::size_t>::max();
 
-  ssize_t write(int fd, const void* buffer, std::size_t size) override {
-    if (room == 0) {
-      errno = ENOSPC;
-      return -1;
+  Status newWritableFile(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    return limited(EnvWrapper::newWritableFile(path, file), file);
+  }
+  Status reopenTruncated(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    return limited(EnvWrapper::reopenTruncated(path, file), file);
+  }
+
+ private:
+  class Limited : public WritableFileWrapper {
+   public:
+    Limited(FullDiskEnv& env, std::unique_ptr<WritableFile> file)
+        : WritableFileWrapper(std::move(file)), env_(env) {}
+    Status append(std::string_view data) override {
+      const std::size_t fits = std::min(data.size(), env_.room);
+      Status status = WritableFileWrapper::append(data.substr(0, fits));
+      if (!status.ok()) return status;
+      env_.room -= fits;
+      if (fits < data.size())
+        return Status::failure(Status::Code::kNoSpace, "", "No space left on device");
+      return status;
     }
-    ssize_t done = PosixEnv::write(fd, buffer, std::min(size, room));
-    if (done > 0) room -= static_cast<std::size_t>(done);
-    return done;
+
+   private:
+    FullDiskEnv& env_;
+  };
+
+  Status limited(Status status, std::unique_ptr<WritableFile>* file) {
+    if (status.ok()) *file = std::make_unique<Limited>(*this, std::move(*file));
+    return status;
   }
 };
 

@@ -100,5 +100,28 @@ TEST(BaseFolderSaveTest, FolderThatRefusesNewFilesIsSavedInPlace) {
   EXPECT_EQ(base.entries(), (std::vector<std::string>{"W2.Dat", "X.Dat"}));
 }
 
+// Whatever a load, a save or a lock opens is closed when it ends, also when
+// it fails; a held lock keeps one object open.
+TEST(BaseFolderLockTest, EveryFileAndLockIsClosedAfterUse) {
+  TestBase base(TestBase::Where::kMemory);
+  base.writePlain("W1.Dat", {"a"});
+  base.writePlain("W2.Dat", {"b"});
+  BaseFolder& folder = base.folder();
+  {
+    const BaseFolder::Lock outer = folder.lock();
+    const BaseFolder::Lock inner = folder.lock(milliseconds(0));
+    EXPECT_EQ(base.memory()->openFiles(), 1u) << "nested locks share the folder's lock";
+    folder.saveLines(kW1Dat, {"c"});
+    EXPECT_EQ(folder.loadLines(kW1Dat), std::vector<std::string>{"c"});
+    expectBaseFileError([&] { folder.loadLines(kXDat); }, BaseFileError::Kind::kCannotOpen,
+                        "Cannot open file Base\\X.Dat", "missing file");
+    base.setMode("", 0555);
+    folder.saveLines(kW2Dat, {"d"});  // in place
+    EXPECT_EQ(base.memory()->openFiles(), 1u) << "while the lock is held";
+  }
+  EXPECT_EQ(base.memory()->openFiles(), 0u);
+  EXPECT_EQ(base.lines("W2.Dat"), std::vector<std::string>{"d"});
+}
+
 }  // namespace
 }  // namespace sobesednik

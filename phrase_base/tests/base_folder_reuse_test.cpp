@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "base_folder.h"
 #include "expect_error.h"
@@ -19,20 +20,38 @@ using testing::cpLines;
 
 // Counts the reads and can change the file right after the first read
 // call has taken its bytes.
-class WatchedEnv : public PosixEnv {
+class WatchedEnv : public EnvWrapper {
  public:
-  ssize_t read(int fd, void* buffer, std::size_t size) override {
-    ++reads;
-    const ssize_t got = PosixEnv::read(fd, buffer, size);
-    if (duringRead) {
-      auto change = std::move(duringRead);
-      duringRead = nullptr;
-      change();
-    }
-    return got;
+  WatchedEnv() : EnvWrapper(defaultEnv()) {}
+
+  Status newReadableFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override {
+    Status status = EnvWrapper::newReadableFile(path, file);
+    if (status.ok()) *file = std::make_unique<Watched>(*this, std::move(*file));
+    return status;
   }
+
   int reads = 0;
   std::function<void()> duringRead;
+
+ private:
+  class Watched : public ReadableFileWrapper {
+   public:
+    Watched(WatchedEnv& env, std::unique_ptr<ReadableFile> file)
+        : ReadableFileWrapper(std::move(file)), env_(env) {}
+    Status read(char* buffer, std::size_t size, std::size_t* got) override {
+      ++env_.reads;
+      Status status = ReadableFileWrapper::read(buffer, size, got);
+      if (env_.duringRead) {
+        auto change = std::move(env_.duringRead);
+        env_.duringRead = nullptr;
+        change();
+      }
+      return status;
+    }
+
+   private:
+    WatchedEnv& env_;
+  };
 };
 
 class BaseFolderReuseTest : public ::testing::Test {
@@ -125,7 +144,7 @@ TEST_F(BaseFolderReuseTest, RecentlyWrittenFileIsReadEveryTime) {
 }
 
 // The identity that a load remembers is that of the bytes it read, taken
-// from the same descriptor before and after the read: a file written in
+// from the same open file before and after the read: a file written in
 // place while it is read is read again at the next load, even when it is
 // dated back.
 TEST_F(BaseFolderReuseTest, ChangeDuringTheReadIsNeverTakenForTheBytesRead) {

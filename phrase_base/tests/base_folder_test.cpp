@@ -5,7 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <memory>
+#include <stdexcept>
 
 #include "base_file.h"
 #include "base_file_error.h"
@@ -16,47 +17,87 @@
 namespace sobesednik {
 namespace {
 
-// POSIX file operations with one of them made to fail on demand.
-class FaultyIo : public PosixEnv {
+// The system's file operations with one of them made to fail on demand.
+class FaultyIo : public EnvWrapper {
  public:
   enum class Fault { kNone, kOpenForWrite, kReadError, kWriteAfter, kFsync, kClose, kRename };
 
-  Fault fault = Fault::kNone;
-  std::size_t bytesBeforeFullDisk = 0;  // for kWriteAfter: how much is written before ENOSPC
+  FaultyIo() : EnvWrapper(defaultEnv()) {}
 
-  int open(const std::string& path, int flags, mode_t mode) override {
-    if (fault == Fault::kOpenForWrite && (flags & O_WRONLY)) return failWith(EACCES);
-    return PosixEnv::open(path, flags, mode);
+  Fault fault = Fault::kNone;
+  std::size_t bytesBeforeFullDisk =
+      0;  // for kWriteAfter: how much is written before the disk is full
+
+  Status newReadableFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override {
+    Status status = EnvWrapper::newReadableFile(path, file);
+    if (status.ok()) *file = std::make_unique<Readable>(*this, std::move(*file));
+    return status;
   }
-  ssize_t read(int fd, void* buffer, std::size_t size) override {
-    if (fault == Fault::kReadError) return failWith(EIO);
-    return PosixEnv::read(fd, buffer, size);
+  Status newWritableFile(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    if (fault == Fault::kOpenForWrite) return failure(Status::Code::kPermissionDenied, path);
+    return wrap(EnvWrapper::newWritableFile(path, file), file);
   }
-  ssize_t write(int fd, const void* buffer, std::size_t size) override {
-    if (fault == Fault::kWriteAfter) {
-      if (written_ >= bytesBeforeFullDisk) return failWith(ENOSPC);
-      size = std::min(size, bytesBeforeFullDisk - written_);
-    }
-    ssize_t done = PosixEnv::write(fd, buffer, size);
-    if (done > 0) written_ += static_cast<std::size_t>(done);
-    return done;
+  Status reopenTruncated(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    if (fault == Fault::kOpenForWrite) return failure(Status::Code::kPermissionDenied, path);
+    return wrap(EnvWrapper::reopenTruncated(path, file), file);
   }
-  int fsync(int fd) override {
-    return fault == Fault::kFsync ? failWith(EIO) : PosixEnv::fsync(fd);
-  }
-  int close(int fd) override {
-    int rc = PosixEnv::close(fd);
-    return fault == Fault::kClose ? failWith(EIO) : rc;
-  }
-  int rename(const std::string& from, const std::string& to) override {
-    return fault == Fault::kRename ? failWith(EXDEV) : PosixEnv::rename(from, to);
+  Status rename(const std::string& from, const std::string& to) override {
+    return fault == Fault::kRename ? failure(Status::Code::kIoError, from)
+                                   : EnvWrapper::rename(from, to);
   }
 
  private:
-  static int failWith(int error) {
-    errno = error;
-    return -1;
+  static Status failure(Status::Code code, const std::string& path) {
+    return Status::failure(code, path, "injected");
   }
+
+  class Readable : public ReadableFileWrapper {
+   public:
+    Readable(FaultyIo& io, std::unique_ptr<ReadableFile> file)
+        : ReadableFileWrapper(std::move(file)), io_(io) {}
+    Status read(char* buffer, std::size_t size, std::size_t* got) override {
+      *got = 0;
+      if (io_.fault == Fault::kReadError) return failure(Status::Code::kIoError, "");
+      return ReadableFileWrapper::read(buffer, size, got);
+    }
+
+   private:
+    FaultyIo& io_;
+  };
+
+  class Writable : public WritableFileWrapper {
+   public:
+    Writable(FaultyIo& io, std::unique_ptr<WritableFile> file)
+        : WritableFileWrapper(std::move(file)), io_(io) {}
+    Status append(std::string_view data) override {
+      if (io_.fault != Fault::kWriteAfter) return WritableFileWrapper::append(data);
+      // A full disk writes what fits.
+      const std::size_t room =
+          io_.bytesBeforeFullDisk - std::min(io_.written_, io_.bytesBeforeFullDisk);
+      const std::size_t fits = std::min(data.size(), room);
+      Status status = WritableFileWrapper::append(data.substr(0, fits));
+      io_.written_ += fits;
+      if (status.ok() && fits < data.size()) return failure(Status::Code::kNoSpace, "");
+      return status;
+    }
+    Status sync() override {
+      return io_.fault == Fault::kFsync ? failure(Status::Code::kIoError, "")
+                                        : WritableFileWrapper::sync();
+    }
+    Status close() override {
+      Status status = WritableFileWrapper::close();
+      return io_.fault == Fault::kClose ? failure(Status::Code::kIoError, "") : status;
+    }
+
+   private:
+    FaultyIo& io_;
+  };
+
+  Status wrap(Status status, std::unique_ptr<WritableFile>* file) {
+    if (status.ok()) *file = std::make_unique<Writable>(*this, std::move(*file));
+    return status;
+  }
+
   std::size_t written_ = 0;
 };
 
@@ -196,15 +237,16 @@ TEST_F(BaseFolderTest, ReaderOfTheOldFileSeesItWholeDuringASave) {
 // A process that started with the process id of a killed one finds the
 // temporary names of that process's cut-off saves taken.
 TEST_F(BaseFolderTest, SaveGivesWayToATakenTemporaryName) {
-  struct LeftoverIo : PosixEnv {
+  struct LeftoverIo : EnvWrapper {
+    LeftoverIo() : EnvWrapper(defaultEnv()) {}
     int leftovers = 3;  // the first names tried are taken by files of an earlier process
     std::vector<std::string> taken;
-    int open(const std::string& path, int flags, mode_t mode) override {
-      if ((flags & O_EXCL) && leftovers-- > 0) {
+    Status newWritableFile(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+      if (leftovers-- > 0) {
         std::ofstream(path, std::ios::binary) << "cut off";
         taken.push_back(std::filesystem::path(path).filename().string());
       }
-      return PosixEnv::open(path, flags, mode);
+      return EnvWrapper::newWritableFile(path, file);
     }
   } io;
   writeFile("Base/Words.Dat", "old\r\n");
@@ -247,6 +289,18 @@ TEST_F(BaseFolderTest, SaveRemovesTheTemporariesOfKilledSavesOfTheSameFile) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(entries("Base"), expected);
   EXPECT_EQ(folder.loadLines(kWordsDat), kLines);
+}
+
+// The folder object never looks at the process's current folder: its
+// location is absolute, and is kept without "." steps and final separators.
+TEST(BaseFolderLocation, MustBeAbsolute) {
+  for (const char* location : {"", ".", "data", "./data", "data/"})
+    EXPECT_THROW(BaseFolder{location}, std::invalid_argument) << "«" << location << "»";
+  const struct {
+    const char* given;
+    const char* kept;
+  } cases[] = {{"/", "/"}, {"/a/./b//", "/a/b"}, {"/a/b/../c", "/a/c"}};
+  for (const auto& c : cases) EXPECT_EQ(BaseFolder(c.given).location(), c.kept) << c.given;
 }
 
 TEST_F(BaseFolderTest, NewFileIsCreatedWhereTheFolderExists) {

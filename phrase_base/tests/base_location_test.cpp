@@ -1,16 +1,12 @@
 #include "base_location.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +22,7 @@ namespace {
 
 using Where = BaseLocation::Where;
 using Kind = BaseLocationError::Kind;
+using Code = Status::Code;
 
 // A file tree in memory or in a new temporary folder on disk, read and
 // written through the Env seam itself, so every case runs on both.
@@ -69,39 +66,43 @@ class Tree {
       if (end == std::string::npos) end = relative.size();
       path += "/" + relative.substr(start, end - start);
       start = end + 1;
-      if (env().mkdir(path, 0755) != 0) {
-        ASSERT_EQ(errno, EEXIST) << path;
+      const Status made = env().makeFolder(path, Env::FolderAccess::kShared);
+      if (!made.ok()) {
+        ASSERT_EQ(made.code(), Code::kAlreadyExists) << made.toString();
       }
     }
   }
+  // Creates or replaces the file `relative`.
   void file(const std::string& relative, const std::string& bytes) {
-    const int fd = env().open(at(relative), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << at(relative);
-    ASSERT_EQ(env().write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    env().close(fd);
+    std::unique_ptr<WritableFile> out;
+    Status status = env().newWritableFile(at(relative), &out);
+    if (status.code() == Code::kAlreadyExists) status = env().reopenTruncated(at(relative), &out);
+    ASSERT_TRUE(status.ok()) << status.toString();
+    ASSERT_TRUE(out->append(bytes).ok()) << at(relative);
+    ASSERT_TRUE(out->close().ok()) << at(relative);
   }
   std::string read(const std::string& relative) {
-    const int fd = env().open(at(relative), O_RDONLY, 0);
-    if (fd < 0) return "<missing>";
+    std::unique_ptr<ReadableFile> in;
+    if (!env().newReadableFile(at(relative), &in).ok()) return "<missing>";
     std::string bytes;
     char buffer[4096];
-    ssize_t got;
-    while ((got = env().read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, got);
-    env().close(fd);
+    std::size_t got = 0;
+    while (in->read(buffer, sizeof buffer, &got).ok() && got > 0) bytes.append(buffer, got);
     return bytes;
   }
   bool exists(const std::string& relative) {
-    struct stat st {};
-    return env().lstat(at(relative), &st) == 0;
+    FileInfo info;
+    return env().linkInfo(at(relative), &info).ok();
   }
-  mode_t mode(const std::string& relative) {
-    struct stat st {};
-    return env().stat(at(relative), &st) == 0 ? st.st_mode & 07777 : 0;
+  // The permission bits, as chmod takes them.
+  unsigned mode(const std::string& relative) {
+    FileInfo info;
+    return env().fileInfo(at(relative), &info).ok() ? info.access.permissions & 07777 : 0;
   }
   // Names in the folder `relative`, sorted.
   std::vector<std::string> entries(const std::string& relative) {
     std::vector<std::string> names;
-    env().listFolder(at(relative), names);
+    (void)env().listFolder(at(relative), &names);
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -311,7 +312,7 @@ TEST_P(BaseLocationTest, FileWhereTheDataFolderShouldBe) {
   const BaseLocation where = locateBase(inputsOf(tree), tree.env());
   ASSERT_TRUE(where.error.has_value());
   EXPECT_EQ(where.error->kind, Kind::kCannotMake);
-  EXPECT_EQ(where.error->errorNumber, ENOTDIR);
+  EXPECT_EQ(where.error->cause.code(), Code::kNotAFolder) << where.error->cause.toString();
   EXPECT_EQ(tree.read("home/.local/share"), "");
 }
 
@@ -369,56 +370,56 @@ TEST_P(BaseLocationTest, StarterBaseMissing) {
   }
 }
 
-// An Env that fails one chosen call, the n-th of its kind, with `error`.
+// An Env that fails one chosen call, the n-th of its kind, with `code` and
+// `message`.
 class FaultEnv : public EnvWrapper {
  public:
   enum class Call { kMkdir, kOpenForWriting, kWrite, kFsync, kClose, kRename };
 
-  FaultEnv(Env& target, Call call, int nth, int error)
-      : EnvWrapper(target), call_(call), nth_(nth), error_(error) {}
+  FaultEnv(Env& target, Call call, int nth, Code code, std::string message)
+      : EnvWrapper(target), call_(call), nth_(nth), code_(code), message_(std::move(message)) {}
 
-  int mkdir(const std::string& path, mode_t mode) override {
-    return hit(Call::kMkdir) ? -1 : EnvWrapper::mkdir(path, mode);
+  Status makeFolder(const std::string& path, FolderAccess access) override {
+    return hit(Call::kMkdir) ? injected(path) : EnvWrapper::makeFolder(path, access);
   }
-  int open(const std::string& path, int flags, mode_t mode) override {
-    if ((flags & O_ACCMODE) == O_WRONLY && hit(Call::kOpenForWriting)) return -1;
-    const int fd = EnvWrapper::open(path, flags, mode);
-    if (fd >= 0 && (flags & O_ACCMODE) == O_WRONLY) writing_.push_back(fd);
-    return fd;
+  Status newWritableFile(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    if (hit(Call::kOpenForWriting)) return injected(path);
+    Status status = EnvWrapper::newWritableFile(path, file);
+    if (status.ok()) *file = std::make_unique<Faulty>(*this, std::move(*file));
+    return status;
   }
-  ssize_t write(int fd, const void* buffer, std::size_t size) override {
-    return hit(Call::kWrite) ? -1 : EnvWrapper::write(fd, buffer, size);
-  }
-  int fsync(int fd) override {
-    if (isWriting(fd) && hit(Call::kFsync)) return -1;
-    return EnvWrapper::fsync(fd);
-  }
-  int close(int fd) override {
-    const auto it = std::find(writing_.begin(), writing_.end(), fd);
-    const bool writing = it != writing_.end();
-    if (writing) writing_.erase(it);
-    const int rc = EnvWrapper::close(fd);
-    return writing && hit(Call::kClose) ? -1 : rc;
-  }
-  int rename(const std::string& from, const std::string& to) override {
-    return hit(Call::kRename) ? -1 : EnvWrapper::rename(from, to);
+  Status rename(const std::string& from, const std::string& to) override {
+    return hit(Call::kRename) ? injected(from) : EnvWrapper::rename(from, to);
   }
 
  private:
-  bool hit(Call call) {
-    if (call != call_ || ++count_ != nth_) return false;
-    errno = error_;
-    return true;
-  }
-  bool isWriting(int fd) const {
-    return std::find(writing_.begin(), writing_.end(), fd) != writing_.end();
-  }
+  class Faulty : public WritableFileWrapper {
+   public:
+    Faulty(FaultEnv& env, std::unique_ptr<WritableFile> file)
+        : WritableFileWrapper(std::move(file)), env_(env) {}
+    Status append(std::string_view data) override {
+      return env_.hit(Call::kWrite) ? env_.injected("") : WritableFileWrapper::append(data);
+    }
+    Status sync() override {
+      return env_.hit(Call::kFsync) ? env_.injected("") : WritableFileWrapper::sync();
+    }
+    Status close() override {
+      Status status = WritableFileWrapper::close();
+      return env_.hit(Call::kClose) ? env_.injected("") : status;
+    }
+
+   private:
+    FaultEnv& env_;
+  };
+
+  bool hit(Call call) { return call == call_ && ++count_ == nth_; }
+  Status injected(const std::string& path) const { return Status::failure(code_, path, message_); }
 
   Call call_;
   int nth_;
-  int error_;
+  Code code_;
+  std::string message_;
   int count_ = 0;
-  std::vector<int> writing_;
 };
 
 // A copy that fails anywhere on its way leaves no Base and no copy behind;
@@ -429,29 +430,37 @@ TEST_P(BaseLocationTest, FailedCopyIsNeverTakenForABase) {
     const char* name;
     Call call;
     int nth;
-    int error;
+    Code code;
+    const char* message;
   } cases[] = {
-      {"the data folder cannot be made", Call::kMkdir, 1, EACCES},
-      {"the copy's folder cannot be made", Call::kMkdir, 4, ENOSPC},
-      {"the first file cannot be created", Call::kOpenForWriting, 1, ENOSPC},
-      {"the fourth file cannot be created", Call::kOpenForWriting, 4, EDQUOT},
-      {"the disk fills up in the first file", Call::kWrite, 1, ENOSPC},
-      {"the disk fills up in the third file", Call::kWrite, 6, ENOSPC},
-      {"a file cannot be flushed", Call::kFsync, 2, EIO},
-      {"a file cannot be closed", Call::kClose, 5, EIO},
-      {"the rename fails", Call::kRename, 1, EXDEV},
+      {"the data folder cannot be made", Call::kMkdir, 1, Code::kPermissionDenied,
+       "Permission denied"},
+      {"the copy's folder cannot be made", Call::kMkdir, 4, Code::kNoSpace,
+       "No space left on device"},
+      {"the first file cannot be created", Call::kOpenForWriting, 1, Code::kNoSpace,
+       "No space left on device"},
+      {"the fourth file cannot be created", Call::kOpenForWriting, 4, Code::kNoSpace,
+       "Disk quota exceeded"},
+      {"the disk fills up in the first file", Call::kWrite, 1, Code::kNoSpace,
+       "No space left on device"},
+      {"the disk fills up in the third file", Call::kWrite, 6, Code::kNoSpace,
+       "No space left on device"},
+      {"a file cannot be flushed", Call::kFsync, 2, Code::kIoError, "Input/output error"},
+      {"a file cannot be closed", Call::kClose, 5, Code::kIoError, "Input/output error"},
+      {"the rename fails", Call::kRename, 1, Code::kIoError, "Invalid cross-device link"},
   };
   for (const Case& c : cases) {
     Tree tree(GetParam());
     writeStarter(tree);
     tree.folder("work");
     tree.folder("home");
-    FaultEnv faulty(tree.env(), c.call, c.nth, c.error);
+    FaultEnv faulty(tree.env(), c.call, c.nth, c.code, c.message);
     const BaseLocation where = locateBase(inputsOf(tree), faulty);
     const std::string what = std::string(tree.name()) + ": " + c.name;
     ASSERT_TRUE(where.error.has_value()) << what;
     EXPECT_EQ(where.error->kind, Kind::kCannotMake) << what;
-    EXPECT_EQ(where.error->errorNumber, c.error) << what;
+    EXPECT_EQ(where.error->cause.code(), c.code) << what;
+    EXPECT_EQ(where.error->cause.message(), c.message) << what;
     EXPECT_EQ(where.error->path, tree.at("home/.local/share/sobesednik/Base")) << what;
     EXPECT_FALSE(where.made) << what;
     EXPECT_FALSE(tree.exists("home/.local/share/sobesednik/Base")) << what;
@@ -470,34 +479,51 @@ TEST_P(BaseLocationTest, FailedCopyIsNeverTakenForABase) {
 // hidden beside the base, never at its place, and the next start removes it.
 class KilledEnv : public EnvWrapper {
  public:
-  KilledEnv(Env& target, pid_t pid, int writesBeforeKill)
+  KilledEnv(Env& target, ProcessId pid, int writesBeforeKill)
       : EnvWrapper(target), pid_(pid), writesLeft_(writesBeforeKill) {}
 
-  pid_t processId() override { return pid_; }
-  ssize_t write(int fd, const void* buffer, std::size_t size) override {
-    if (writesLeft_-- <= 0) return dead();
-    return EnvWrapper::write(fd, buffer, size);
+  ProcessId processId() override { return pid_; }
+  Status newReadableFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override {
+    return killed() ? dead() : EnvWrapper::newReadableFile(path, file);
   }
-  int open(const std::string& path, int flags, mode_t mode) override {
-    if (writesLeft_ < 0) return dead();
-    return EnvWrapper::open(path, flags, mode);
+  Status newWritableFile(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    if (killed()) return dead();
+    Status status = EnvWrapper::newWritableFile(path, file);
+    if (status.ok()) *file = std::make_unique<Dying>(*this, std::move(*file));
+    return status;
   }
-  int unlink(const std::string& path) override {
-    return writesLeft_ < 0 ? dead() : EnvWrapper::unlink(path);
+  Status deleteFile(const std::string& path) override {
+    return killed() ? dead() : EnvWrapper::deleteFile(path);
   }
-  int rmdir(const std::string& path) override {
-    return writesLeft_ < 0 ? dead() : EnvWrapper::rmdir(path);
+  Status deleteFolder(const std::string& path) override {
+    return killed() ? dead() : EnvWrapper::deleteFolder(path);
   }
-  int rename(const std::string& from, const std::string& to) override {
-    return writesLeft_ < 0 ? dead() : EnvWrapper::rename(from, to);
+  Status syncFolder(const std::string& path) override {
+    return killed() ? dead() : EnvWrapper::syncFolder(path);
+  }
+  Status rename(const std::string& from, const std::string& to) override {
+    return killed() ? dead() : EnvWrapper::rename(from, to);
   }
 
  private:
-  static int dead() {
-    errno = EIO;
-    return -1;
-  }
-  pid_t pid_;
+  // Each write spends one of the writes left; the one past the last is cut off by the kill.
+  class Dying : public WritableFileWrapper {
+   public:
+    Dying(KilledEnv& env, std::unique_ptr<WritableFile> file)
+        : WritableFileWrapper(std::move(file)), env_(env) {}
+    Status append(std::string_view data) override {
+      if (env_.writesLeft_-- <= 0) return dead();
+      return WritableFileWrapper::append(data);
+    }
+
+   private:
+    KilledEnv& env_;
+  };
+
+  bool killed() const { return writesLeft_ < 0; }
+  static Status dead() { return Status::failure(Code::kIoError, "", "Input/output error"); }
+
+  ProcessId pid_;
   int writesLeft_;
 };
 
@@ -537,7 +563,7 @@ TEST_P(BaseLocationTest, CopyOfAKilledProgramIsRemovedByTheNextStart) {
 class OthersRunEnv : public EnvWrapper {
  public:
   using EnvWrapper::EnvWrapper;
-  bool processEnded(pid_t) override { return false; }
+  bool processEnded(ProcessId) override { return false; }
 };
 
 TEST_P(BaseLocationTest, CopyOfARunningProgramIsLeftAlone) {
@@ -559,7 +585,7 @@ TEST_P(BaseLocationTest, CopyOfARunningProgramIsLeftAlone) {
 class RivalEnv : public EnvWrapper {
  public:
   RivalEnv(Env& target, std::function<void()> rival) : EnvWrapper(target), rival_(rival) {}
-  int rename(const std::string& from, const std::string& to) override {
+  Status rename(const std::string& from, const std::string& to) override {
     if (rival_) std::exchange(rival_, nullptr)();
     return EnvWrapper::rename(from, to);
   }

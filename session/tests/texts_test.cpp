@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "base_file_error.h"
 #include "base_location.h"
 #include "teach.h"
@@ -83,13 +80,15 @@ TEST(TextsTest, WhereTheBaseIs) {
     Error error;
     std::string text;
   } errors[] = {
-      {{Error::Kind::kNoDataFolder, "", 0},
+      {{Error::Kind::kNoDataFolder, "", {}},
        "Негде создать базу фраз: ни XDG_DATA_HOME, ни HOME не указывают папку."},
-      {{Error::Kind::kNoStarterBase, "/usr/share/sobesednik/Base", 0},
+      {{Error::Kind::kNoStarterBase, "/usr/share/sobesednik/Base", {}},
        "Не найдена начальная база фраз /usr/share/sobesednik/Base."},
-      {{Error::Kind::kNotAFolder, "/h/Base", 0}, "База фраз /h/Base — не папка."},
-      {{Error::Kind::kCannotMake, "/h/Base", ENOSPC},
-       "Не удалось создать базу фраз /h/Base: " + std::string(std::strerror(ENOSPC)) + "."},
+      {{Error::Kind::kNotAFolder, "/h/Base", {}}, "База фраз /h/Base — не папка."},
+      {{Error::Kind::kCannotMake, "/h/Base",
+        Status::failure(Status::Code::kNoSpace, "/h/Base/.Base.7.new/W1.Dat",
+                        "No space left on device")},
+       "Не удалось создать базу фраз /h/Base: No space left on device."},
   };
   for (const auto& e : errors) EXPECT_EQ(text::baseLocationError(e.error), e.text) << e.text;
 }

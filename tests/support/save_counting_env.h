@@ -1,8 +1,7 @@
 // An in-memory file tree that counts the saves begun: the new files made.
 #pragma once
 
-#include <fcntl.h>
-
+#include <memory>
 #include <string>
 
 #include "memory_env.h"
@@ -11,9 +10,9 @@ namespace sobesednik::testing {
 
 class SaveCountingEnv : public MemoryEnv {
  public:
-  int open(const std::string& path, int flags, mode_t mode) override {
-    if (flags & O_CREAT) ++saves;
-    return MemoryEnv::open(path, flags, mode);
+  Status newWritableFile(const std::string& path, std::unique_ptr<WritableFile>* file) override {
+    ++saves;
+    return MemoryEnv::newWritableFile(path, file);
   }
   int saves = 0;
 };

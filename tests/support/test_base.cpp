@@ -97,13 +97,13 @@ bool TestBase::exists(std::string_view file) const {
 
 void TestBase::remove(std::string_view file) {
   if (memory_) {
-    memory_->unlink(path(file));
+    (void)memory_->deleteFile(path(file));
     return;
   }
   std::filesystem::remove(path(file));
 }
 
-void TestBase::setMode(std::string_view file, mode_t mode) {
+void TestBase::setMode(std::string_view file, unsigned mode) {
   const std::string target = file.empty() ? base() : path(file);
   if (memory_) {
     memory_->setMode(target, mode);
@@ -114,7 +114,7 @@ void TestBase::setMode(std::string_view file, mode_t mode) {
 
 std::vector<std::string> TestBase::entries() const {
   std::vector<std::string> names;
-  env_->listFolder(base(), names);
+  (void)env_->listFolder(base(), &names);
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -3,8 +3,6 @@
 // the process's current directory, so tests can run in parallel.
 #pragma once
 
-#include <sys/types.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,7 +47,9 @@ class TestBase {
   std::vector<std::string> lines(std::string_view file) const;
   bool exists(std::string_view file) const;
   void remove(std::string_view file);
-  void setMode(std::string_view file, mode_t mode);
+  // Sets the permission bits (as chmod takes them) of Base/<file>, or of
+  // Base itself for an empty `file`.
+  void setMode(std::string_view file, unsigned mode);
   // Names of the entries of the Base folder, sorted.
   std::vector<std::string> entries() const;
 

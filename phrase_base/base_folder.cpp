@@ -146,10 +146,6 @@ void BaseFolder::save(std::string_view name, LineList& list) {
 }
 
 std::vector<std::string> BaseFolder::loadLines(std::string_view name) {
-  if (deferring_) {
-    auto it = deferred_.find(pathOf(name));
-    if (it != deferred_.end()) return it->second.holder->lines();
-  }
   LineList list;
   load(name, list);
   return list.lines();

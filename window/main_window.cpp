@@ -50,7 +50,7 @@ TForm1::TForm1(BaseFolder& folder, std::unique_ptr<RandomSource> random, QWidget
   // The window goes on the screen at once, showing that it loads; reading the
   // phrase base, which takes seconds for a large one, waits until it is
   // painted: first the creation's load, then Timer3 with the startup load.
-  showLoading();
+  showLoadState();
   runAfterFirstPaint(this, [this] {
     FormCreate();
     Timer3->start();
@@ -89,12 +89,6 @@ void TForm1::createErrorBox() {
 
 void TForm1::showError(const std::string& message) {
   if (!message.empty()) m_errorBox->show(qtText(message));
-}
-
-void TForm1::showLoading() {
-  m_panel0->setText(qtText(text::loading()));
-  Edit1->setReadOnly(true);
-  SpeedButton1->setEnabled(false);
 }
 
 void TForm1::showLoadState() {
@@ -195,7 +189,6 @@ void TForm1::Timer2Timer() {
 
 void TForm1::Timer3Timer() {
   if (m_errorBox->isOpen()) return;
-  showLoading();
   const Session::Startup step = m_session->startup();
   showError(step.error.value_or(""));
   if (!step.loaded) {
@@ -205,7 +198,6 @@ void TForm1::Timer3Timer() {
     return;
   }
   showLoadState();
-  SpeedButton1->setEnabled(true);
   Timer3->stop();
   Timer1Timer();
 }

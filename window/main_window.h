@@ -113,10 +113,6 @@ class TForm1 : public QMainWindow {
   void finishTeach(int outcome, const QString& message, qlonglong learned);
   void createTimers();
   void connectSignals();
-  // The first steps of the startup load, shown before the window is painted:
-  // panel 0 says that the base is loading, Edit1 is read-only, the say button
-  // disabled.
-  void showLoading();
   // Gives the window its outer size, frame included as far as it is known,
   // and centres it in the screen's available area; where that area is
   // smaller, the window takes its length instead.
@@ -125,7 +121,10 @@ class TForm1 : public QMainWindow {
   // Shows `message` of a failed handler in the error box; nothing when it is
   // empty.
   void showError(const std::string& message);
-  // Shows the state of the startup load in the status bar and the input.
+  // Shows the state of the startup load in the status bar and the input:
+  // before it completes, panel 0 says that the base is loading and Edit1 is
+  // read-only; then panel 0 says it has loaded, panel 1 gives the count and
+  // Edit1 takes text.
   void showLoadState();
 
   QMenu* N1 = nullptr;

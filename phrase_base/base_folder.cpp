@@ -76,10 +76,14 @@ void BaseFolder::load(std::string_view name, LineList& list) {
   }
   std::string path;
   std::unique_ptr<ReadableFile> file;
-  if (!openExisting(name, path, &file).ok()) throw BaseFileError(Kind::kCannotOpen, name);
+  if (Status opened = openExisting(name, path, &file); !opened.ok())
+    throw BaseFileError(Kind::kCannotOpen, name, path, std::move(opened));
   FileInfo before;
-  if (!file->info(&before).ok() || before.kind != FileInfo::Kind::kFile)
-    throw BaseFileError(Kind::kCannotOpen, name);
+  if (Status known = file->info(&before); !known.ok())
+    throw BaseFileError(Kind::kCannotOpen, name, path, std::move(known));
+  if (before.kind != FileInfo::Kind::kFile)
+    throw BaseFileError(Kind::kCannotOpen, name, path,
+                        Status::failure(Status::Code::kNotAFile, path, "not a regular file"));
   const FileIdentity identity = before.identity;
   const bool settled = !writtenRecently(env_, identity);
 
@@ -93,15 +97,16 @@ void BaseFolder::load(std::string_view name, LineList& list) {
       FileBytes& bytes;
       ~Release() { bytes.releaseLarge(); }
     } release{bytes_};
-    if (!bytes_.readAll(*file, static_cast<std::size_t>(before.size)).ok())
-      throw BaseFileError(Kind::kLoadStream, name);
+    if (Status read = bytes_.readAll(*file, static_cast<std::size_t>(before.size)); !read.ok())
+      throw BaseFileError(Kind::kLoadStream, name, path, std::move(read));
     FileInfo after;
     unchanged =
         file->info(&after).ok() && after.identity == identity && after.size == bytes_.view().size();
     try {
       lines = decodeBaseFile(bytes_.view());
     } catch (const std::bad_alloc&) {
-      throw BaseFileError(Kind::kLoadStream, name);
+      throw BaseFileError(Kind::kLoadStream, name, path,
+                          Status::failure(Status::Code::kNoMemory, path, "out of memory"));
     }
   }
   std::optional<ListSource> source;
@@ -205,7 +210,7 @@ BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait)
   }
   while (wait && status.code() == Status::Code::kBusy) {
     const auto now = env_.monotonicNow();
-    if (now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder);
+    if (now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder, path, status);
     env_.sleepFor(
         std::min(kLockPoll, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
     status = env_.lockFolder(path, how, &held);

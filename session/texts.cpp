@@ -76,10 +76,65 @@ std::string learned(long long count) {
   return "Загружено фраз выученных программой: " + std::to_string(count);
 }
 
+std::string_view failureReason(const Status& status) {
+  using Code = Status::Code;
+  switch (status.code()) {
+    case Code::kOk:
+      return "причина неизвестна";
+    case Code::kNotFound:
+      return "нет такого файла";
+    case Code::kNotAFolder:
+      return "на пути к нему не папка";
+    case Code::kNotAFile:
+      return "это не файл";
+    case Code::kPermissionDenied:
+      return "доступ запрещён";
+    case Code::kAlreadyExists:
+      return "такой файл уже есть";
+    case Code::kNotEmpty:
+      return "папка не пуста";
+    case Code::kNoSpace:
+      return "на диске нет места";
+    case Code::kNoMemory:
+      return "не хватает памяти";
+    case Code::kBusy:
+      return "занят другой программой";
+    case Code::kInvalidArgument:
+      return "недопустимая операция";
+    case Code::kIoError:
+      return "ошибка ввода-вывода";
+  }
+  return "ошибка ввода-вывода";
+}
+
 std::string errorMessage(const BaseFileError& error) {
-  if (error.kind() == BaseFileError::Kind::kBusy)
-    return "База занята другой программой. Повторите позже.";
-  return cp1251ToUtf8(error.what()) + ".";
+  using Kind = BaseFileError::Kind;
+  if (error.kind() == Kind::kBusy) return "База занята другой программой. Повторите позже.";
+  std::string message = cp1251ToUtf8(error.what()) + ".";
+  if (error.path().empty()) return message;
+  std::string_view failed;
+  switch (error.kind()) {
+    case Kind::kCannotOpen:
+      failed = "Не удалось открыть ";
+      break;
+    case Kind::kLoadStream:
+      failed = "Не удалось прочитать ";
+      break;
+    case Kind::kCannotCreate:
+      failed = "Не удалось создать ";
+      break;
+    case Kind::kSaveStream:
+    case Kind::kBusy:
+      failed = "Не удалось записать ";
+      break;
+  }
+  message += '\n';
+  message += failed;
+  message += error.path();
+  message += ": ";
+  message += failureReason(error.cause());
+  message += '.';
+  return message;
 }
 
 std::string refusedCharacter(std::string_view character) {
@@ -108,7 +163,8 @@ std::string baseLocationError(const BaseLocationError& error) {
     case Kind::kNotAFolder:
       return "База фраз " + error.path + " — не папка.";
     case Kind::kCannotMake:
-      return "Не удалось создать базу фраз " + error.path + ": " + error.cause.message() + ".";
+      return "Не удалось создать базу фраз " + error.path + ": " +
+             std::string(failureReason(error.cause)) + ".";
   }
   return {};
 }
@@ -170,7 +226,7 @@ std::string teachCancelled() {
   return "Обучение отменено: файлы базы не изменены.";
 }
 std::string teachFailed(const BaseFileError& error) {
-  return errorMessage(error) + " Обучение не сохранено: файлы базы не изменены.";
+  return errorMessage(error) + "\nОбучение не сохранено: файлы базы не изменены.";
 }
 std::string teachFailed(std::string_view reason) {
   return std::string(reason) + ". Обучение не сохранено: файлы базы не изменены.";

@@ -13,6 +13,7 @@
 namespace sobesednik {
 
 class BaseFileError;
+class Status;
 struct BaseLocation;
 struct BaseLocationError;
 struct TeachSummary;
@@ -37,9 +38,16 @@ std::string_view loaded();   // "Загрузка окончена"
 std::string learned(long long count);  // "Загружено фраз выученных программой: 775"
 
 // The message of an error that ended a command, as its box shows it: the
-// system's text with a full stop after it, or, for a Base folder that another
-// program holds, «База занята другой программой. Повторите позже.».
+// system's text with a full stop after it and, when the error knows the
+// file's whole path, a second line in Russian with what failed and why
+// («Не удалось открыть /…/Base/Words.Dat: нет такого файла.»); or,
+// for a Base folder that another program holds, «База занята другой
+// программой. Повторите позже.».
 std::string errorMessage(const BaseFileError& error);
+
+// Why a call of the system failed, in Russian and in lower case, for the end
+// of a message: «на диске нет места».
+std::string_view failureReason(const Status& status);
 
 // A typed character or pasted text refused because Windows-1251 lacks
 // `character` (UTF-8; a control character is named by its code, U+000A).
@@ -75,8 +83,8 @@ std::vector<std::string> teachSummary(const TeachSummary& summary, std::size_t s
                                       double seconds);
 std::string teachInterrupted();  // stopped by a signal
 std::string teachCancelled();    // stopped by the person's cancel
-// A teach that failed: `error` as errorMessage gives it, then that nothing
-// was saved.
+// A teach that failed: `error` as errorMessage gives it, then on a line of
+// its own that nothing was saved.
 std::string teachFailed(const BaseFileError& error);
 // A teach that failed for another reason (memory ran out): `reason`, then
 // that nothing was saved.

@@ -53,12 +53,16 @@ TEST_F(SessionTest, StartupLoadOpensTheInputAndShowsTheCount) {
 // stays locked until an attempt succeeds.
 TEST_F(SessionTest, FailingStartupIsToldOnce) {
   base.remove("Words.Dat");
-  EXPECT_EQ(session.create(), "Cannot open file Base\\Words.dat.");
+  EXPECT_EQ(session.create(),
+            "Cannot open file Base\\Words.dat.\nНе удалось открыть /home/user/Base/Words.dat: нет "
+            "такого файла.");
   for (int attempt = 0; attempt < 3; ++attempt) {
     const Session::Startup step = session.startup();
     EXPECT_FALSE(step.loaded) << attempt;
     EXPECT_EQ(step.error, attempt == 0
-                              ? std::optional<std::string>("Cannot open file Base\\Words.Dat.")
+                              ? std::optional<std::string>(
+                                    "Cannot open file Base\\Words.Dat.\nНе удалось открыть "
+                                    "/home/user/Base/Words.Dat: нет такого файла.")
                               : std::nullopt)
         << attempt;
     EXPECT_FALSE(session.inputEditable()) << attempt;
@@ -109,7 +113,10 @@ TEST_F(SessionTest, FailedSayShowsNothingAndTellsTheError) {
   ASSERT_TRUE(session.say("привет").shown);
   const Session::Said said = session.say("привет");
   EXPECT_FALSE(said.shown);
-  EXPECT_EQ(said.error, "Cannot open file Base\\Povtor.Dat.");
+  EXPECT_EQ(
+      said.error,
+      "Cannot open file Base\\Povtor.Dat.\nНе удалось открыть /home/user/Base/Povtor.Dat: нет "
+      "такого файла.");
 }
 
 // A window's command waits two seconds for a folder that another program
@@ -152,7 +159,10 @@ TEST_F(SessionTest, MissingPauseIsToldOncePerIdlePeriod) {
   auto failingTick = [&](int count, bool told) {
     const Session::Idle idle = tick(40);
     EXPECT_FALSE(idle.remark) << "tick " << count;
-    EXPECT_EQ(idle.error, told ? "Cannot open file Base\\Pause.Dat." : "") << "tick " << count;
+    EXPECT_EQ(idle.error, told ? "Cannot open file Base\\Pause.Dat.\nНе удалось открыть "
+                                 "/home/user/Base/Pause.Dat: нет такого файла."
+                               : "")
+        << "tick " << count;
     EXPECT_EQ(session.conversation().IdleCount, count);
   };
   failingTick(40, true);

@@ -56,9 +56,10 @@ TEST(TeachJobTest, CancelledOrFailedChangesNoFile) {
       EXPECT_EQ(outcome.kind, TeachJob::Outcome::Kind::kCancelled);
     } else {
       EXPECT_EQ(outcome.kind, TeachJob::Outcome::Kind::kFailed);
-      EXPECT_EQ(outcome.failure,
-                "Cannot create file Base\\Words.Dat. Обучение не сохранено: файлы базы не "
-                "изменены.");
+      EXPECT_EQ(
+          outcome.failure,
+          "Cannot create file Base\\Words.Dat.\nНе удалось создать /home/user/Base/Words.Dat: "
+          "доступ запрещён.\nОбучение не сохранено: файлы базы не изменены.");
     }
     EXPECT_EQ(base.raw("Words.Dat"), before) << (cancelled ? "cancelled" : "failed");
   }

@@ -148,7 +148,8 @@ TEST_F(TermTest, StartupLoadFailure) {
   std::filesystem::remove(folder_ / "Base" / "Words.Dat");
   const auto result = run("привет\n");
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\n");
+  EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\nНе удалось открыть " +
+                            (folder_ / "Base" / "Words.Dat").string() + ": нет такого файла.\n");
   EXPECT_EQ(result.status, 1);
 }
 
@@ -166,12 +167,13 @@ TEST_F(TermTest, FailedCommandReportsAndGoesOn) {
     bool readOnly;
     std::string input;
     std::string out;
-    std::string error;
+    std::string error;  // "%s" stands for the file's whole path
   } cases[] = {
       {"rude phrase without X.Dat", "X.Dat", false, "ты дура\nпривет\n", "Привет.\nКак дела?\n",
-       "Cannot open file Base\\X.Dat.\n"},
+       "Cannot open file Base\\X.Dat.\nНе удалось открыть %s: нет такого файла.\n"},
       {"learning with a read-only Words.Dat", "Words.Dat", true, "привет\nпока\nпривет\n",
-       "Привет.\nКак дела?\nПривет.\nТы повторяешься.\n", "Cannot create file Base\\Words.Dat.\n"},
+       "Привет.\nКак дела?\nПривет.\nТы повторяешься.\n",
+       "Cannot create file Base\\Words.Dat.\nНе удалось создать %s: доступ запрещён.\n"},
   };
   for (const Case& c : cases) {
     freshBase();
@@ -184,7 +186,9 @@ TEST_F(TermTest, FailedCommandReportsAndGoesOn) {
       std::filesystem::remove(path);
     const auto result = run(c.input);
     EXPECT_EQ(result.out, c.out) << c.name;
-    EXPECT_EQ(result.err, kStatus + c.error) << c.name;
+    std::string error = c.error;
+    error.replace(error.find("%s"), 2, path.string());
+    EXPECT_EQ(result.err, kStatus + error) << c.name;
     EXPECT_EQ(result.status, 0) << c.name;
   }
 }
@@ -362,7 +366,9 @@ TEST_F(TermPlaceTest, BaseGivenOnTheCommandLine) {
 TEST_F(TermPlaceTest, GivenFolderWithoutBaseFailsAtTheStartupLoad) {
   const auto result = run({"--base", at("home")}, "привет\n");
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "База фраз: " + at("home/Base") + "\nCannot open file Base\\Words.Dat.\n");
+  EXPECT_EQ(result.err, "База фраз: " + at("home/Base") +
+                            "\nCannot open file Base\\Words.Dat.\nНе удалось открыть " +
+                            at("home/Base/Words.Dat") + ": нет такого файла.\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(everything(""), (std::vector<std::string>{"home", "work"}));
 }
@@ -413,7 +419,8 @@ TEST_F(TermPlaceTest, BaseInTheCurrentFolderIsUsedWhateverItHolds) {
   std::filesystem::create_directory(root_ / "work" / "base");
   const auto result = run({}, "привет\n");
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\n");
+  EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\nНе удалось открыть " +
+                            at("work/base/Words.Dat") + ": нет такого файла.\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_FALSE(std::filesystem::exists(root_ / "data"));
 }
@@ -422,8 +429,8 @@ TEST_F(TermPlaceTest, PerUserBaseThatCannotBeMade) {
   std::ofstream(root_ / "data") << "a file where the data folder should be";
   const auto result = run({}, "привет\n");
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err,
-            "Не удалось создать базу фраз " + at("data/sobesednik/Base") + ": Not a directory.\n");
+  EXPECT_EQ(result.err, "Не удалось создать базу фраз " + at("data/sobesednik/Base") +
+                            ": на пути к нему не папка.\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(everything("work"), std::vector<std::string>{});
 }

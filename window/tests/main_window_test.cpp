@@ -449,7 +449,8 @@ void MainWindowTest::missingWordsDatIsReportedAndLocksTheInput() {
   // Window creation reports the file as it spells it, and the window opens.
   QTRY_COMPARE(openBoxes().size(), 1);
   QList<QMessageBox*> boxes = openBoxes();
-  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.dat."));
+  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.dat.\nНе удалось открыть "
+                                            "/home/user/Base/Words.dat: нет такого файла."));
   QCOMPARE(boxes[0]->icon(), QMessageBox::Critical);
   QVERIFY(m_form->isVisible());
   QVERIFY(!SpeedButton1->isEnabled());
@@ -460,7 +461,8 @@ void MainWindowTest::missingWordsDatIsReportedAndLocksTheInput() {
   auto* Timer3 = child<QTimer>("Timer3");
   QTRY_COMPARE(openBoxes().size(), 1);
   boxes = openBoxes();
-  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.Dat."));
+  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.Dat.\nНе удалось открыть "
+                                            "/home/user/Base/Words.Dat: нет такого файла."));
   QCOMPARE(boxes[0]->icon(), QMessageBox::Critical);
   QCOMPARE(boxes[0]->windowTitle(), QStringLiteral("Собеседник"));
   QCOMPARE(panel(0), kLoading);
@@ -495,7 +497,8 @@ void MainWindowTest::failedSayIsReportedAndKeepsTheLine() {
   QTest::mouseClick(SpeedButton1, Qt::LeftButton);
   QList<QMessageBox*> boxes = openBoxes();
   QCOMPARE(boxes.size(), 1);
-  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\W2.Dat."));
+  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\W2.Dat.\nНе удалось открыть "
+                                            "/home/user/Base/W2.Dat: нет такого файла."));
   QCOMPARE(boxes[0]->icon(), QMessageBox::Critical);
   QVERIFY(m_form->errorBoxOpen());
   dismiss(boxes[0]);
@@ -529,7 +532,8 @@ void MainWindowTest::noSecondBoxAndNoHandlerWhileABoxIsOpen() {
   m_form->N3Click();
   QCOMPARE(openBoxes().size(), 1);
   QCOMPARE(openBoxes().front(), box);
-  QCOMPARE(box->text(), QStringLiteral("Cannot open file Base\\W2.Dat."));
+  QCOMPARE(box->text(), QStringLiteral("Cannot open file Base\\W2.Dat.\nНе удалось открыть "
+                                       "/home/user/Base/W2.Dat: нет такого файла."));
   QCOMPARE(m_form->conversation().IdleCount, 0);
   QCOMPARE(panel(0), kLoaded);
   QVERIFY(transcriptLines().isEmpty());
@@ -547,7 +551,9 @@ void MainWindowTest::lastingIdleFailureIsReportedOncePerIdlePeriod() {
   }
   QCOMPARE(tick, kThreshold);
   QCOMPARE(openBoxes().size(), 1);
-  QCOMPARE(openBoxes().front()->text(), QStringLiteral("Cannot open file Base\\Pause.Dat."));
+  QCOMPARE(openBoxes().front()->text(),
+           QStringLiteral("Cannot open file Base\\Pause.Dat.\nНе удалось открыть "
+                          "/home/user/Base/Pause.Dat: нет такого файла."));
   QCOMPARE(m_form->conversation().IdleCount, tick);
   dismiss(openBoxes().front());
 
@@ -712,7 +718,8 @@ void MainWindowTest::failedTeachIsReportedAndChangesNoFile_data() {
   QTest::newRow("W2.Dat read-only")
       << true
       << QStringLiteral(
-             "Cannot create file Base\\W2.Dat. Обучение не сохранено: файлы базы не изменены.");
+             "Cannot create file Base\\W2.Dat.\nНе удалось создать /home/user/Base/W2.Dat: доступ "
+             "запрещён.\nОбучение не сохранено: файлы базы не изменены.");
   QTest::newRow("no such text file") << false << QString();
 }
 

@@ -200,11 +200,15 @@ void WindowInputTest::firstFrameShowsTheLoadingTextBeforeTheBaseIsRead() {
 
   // Then the creation's load, then Timer3's.
   QTRY_COMPARE(openBoxes().size(), 1);
-  QCOMPARE(openBoxes().front()->text(), QStringLiteral("Cannot open file Base\\Words.dat."));
+  QCOMPARE(openBoxes().front()->text(),
+           QStringLiteral("Cannot open file Base\\Words.dat.\nНе удалось открыть "
+                          "/home/user/Base/Words.dat: нет такого файла."));
   QVERIFY(child<QTimer>("Timer3")->isActive());
   openBoxes().front()->button(QMessageBox::Ok)->click();
   QTRY_COMPARE(openBoxes().size(), 1);
-  QCOMPARE(openBoxes().front()->text(), QStringLiteral("Cannot open file Base\\Words.Dat."));
+  QCOMPARE(openBoxes().front()->text(),
+           QStringLiteral("Cannot open file Base\\Words.Dat.\nНе удалось открыть "
+                          "/home/user/Base/Words.Dat: нет такого файла."));
   QCOMPARE(panel(0), kLoading);
   QVERIFY(Edit1->isReadOnly());
 }
@@ -576,7 +580,9 @@ void WindowInputTest::qtTextsAreRussianAndErrorsStayAsTheyAre() {
   m_workspace->remove("W2.Dat");
   QTest::keyClick(Edit1, Qt::Key_Return);
   QCOMPARE(openBoxes().size(), 1);
-  QCOMPARE(openBoxes().front()->text(), QStringLiteral("Cannot open file Base\\W2.Dat."));
+  QCOMPARE(openBoxes().front()->text(),
+           QStringLiteral("Cannot open file Base\\W2.Dat.\nНе удалось открыть "
+                          "/home/user/Base/W2.Dat: нет такого файла."));
 }
 
 QTEST_MAIN(WindowInputTest)

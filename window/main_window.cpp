@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "clock_random.h"
+#include "dialog_fit.h"
 #include "error_box.h"
 #include "first_paint.h"
 #include "form_look.h"
@@ -45,6 +46,7 @@ TForm1::TForm1(BaseFolder& folder, std::unique_ptr<RandomSource> random, QWidget
   createTimers();
   connectSignals();
   placeOnDesktop();
+  new DialogFit(this);  // every dialog of the window stays on the screen
   Timer1Timer();
 
   // The window goes on the screen at once, showing that it loads; reading the

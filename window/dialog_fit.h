@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+class QMargins;
 class QWidget;
 
 namespace sobesednik {
@@ -18,7 +19,8 @@ class DialogFit : public QObject {
 
   // Moves and shrinks the top-level `dialog` so that its frame lies in the
   // available geometry of its screen; a dialog that fits stays as it is.
-  static void fit(QWidget* dialog);
+  // `expectedFrame` stands for the frame of a dialog not yet framed.
+  static void fit(QWidget* dialog, const QMargins& expectedFrame);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

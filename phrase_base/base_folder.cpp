@@ -8,6 +8,7 @@
 #include "base_file_error.h"
 #include "base_names.h"
 #include "base_save.h"
+#include "commit_journal.h"
 #include "file_bytes.h"
 #include "paths.h"
 
@@ -218,7 +219,13 @@ BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait)
   // No folder to lock (the loads report it), or a file system without locks.
   if (!status.ok()) return Lock();
   ++lockDepth_;
-  return Lock(this, std::move(held));
+  Lock lock(this, std::move(held));
+  // A commit of several files that a program was cut off in is completed
+  // before anything is read.
+  if (Status completed = completeCutOffCommit(env_, path); !completed.ok())
+    throw BaseFileError(Kind::kSaveStream, kBaseFolder, commitJournalPath(path),
+                        std::move(completed));
+  return lock;
 }
 
 void BaseFolder::deferSaves() {
@@ -236,12 +243,38 @@ void BaseFolder::commitSaves() {
     dropSaves();
     throw;
   }
+  // Two files or more are put in place under a journal, so that a commit cut
+  // off between two renames is completed by the next lock.
+  const bool journaled =
+      prepared.size() > 1 && std::none_of(prepared.begin(), prepared.end(),
+                                          [](const PreparedSave& save) { return save.inPlace(); });
+  const std::string base = pathOf(kBaseFolder);
+  if (journaled) {
+    std::vector<CommitRename> renames;
+    for (const PreparedSave& save : prepared) renames.emplace_back(save.temporary(), save.target());
+    if (Status written = writeCommitJournal(env_, base, renames); !written.ok()) {
+      const std::string name = deferred_.begin()->second.name;
+      prepared.clear();
+      dropSaves();
+      throw BaseFileError(Kind::kSaveStream, name, commitJournalPath(base), std::move(written));
+    }
+  }
   auto entry = deferred_.begin();
   for (PreparedSave& save : prepared) {
-    const std::optional<FileIdentity> identity = save.commit();
+    std::optional<FileIdentity> identity;
+    try {
+      identity = save.commit();
+    } catch (const BaseFileError&) {
+      // The journal completes the rest at the next lock.
+      if (journaled)
+        for (PreparedSave& left : prepared) left.leaveForJournal();
+      dropSaves();
+      throw;
+    }
     if (identity) entry->second.holder->setSource(ListSource{entry->first, *identity, true});
     ++entry;
   }
+  if (journaled) (void)removeCommitJournal(env_, base);  // a journal left is completed: no harm
   deferred_.clear();
   deferring_ = false;
 }

@@ -25,7 +25,8 @@ StageOutcome memoryStage(StageContext& context) {
   folder.load(targetFile, target);
   target.add(context.values.raw);
   folder.save(targetFile, target);
-  context.result.filedIn = targetFile;
+  context.result.lesson.filedIn = targetFile;
+  context.result.lesson.filedLine = context.values.raw;
   return StageOutcome::kPassesOn;
 }
 

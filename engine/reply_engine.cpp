@@ -81,6 +81,25 @@ std::optional<std::string> ReplyEngine::idleTick() {
   return state_.LastReply;
 }
 
+void ReplyEngine::restore(Mark mark) {
+  state_ = std::move(mark.state);
+  state_.IdleCount = 0;
+  dialogue_ = std::move(mark.dialogue);
+}
+
+ForgetOutcome ReplyEngine::forget(const Lesson& lesson) {
+  const BaseFolder::Lock lock = lockFolder();
+  folder_.deferSaves();
+  try {
+    const ForgetOutcome outcome = forgetLesson(folder_, lists_, lesson);
+    folder_.commitSaves();
+    return outcome;
+  } catch (...) {
+    if (folder_.deferring()) folder_.dropSaves();
+    throw;
+  }
+}
+
 void ReplyEngine::createLoad() {
   const BaseFolder::Lock lock = lockFolder();
   folder_.load(kWordsDatAtCreate, lists_.words);

@@ -27,6 +27,7 @@
 #include "base_folder.h"
 #include "base_lists.h"
 #include "conversation_state.h"
+#include "forget_lesson.h"
 #include "random_source.h"
 #include "recent_dialogue.h"
 #include "say_result.h"
@@ -64,6 +65,23 @@ class ReplyEngine {
   // «Новый диалог»: the dialogue shown so far is forgotten (PrevPhrase is
   // empty until two lines follow); the conversation state stays as it is.
   void newDialogue() { dialogue_.clear(); }
+
+  // Where the conversation stands: its state and the end of the dialogue.
+  struct Mark {
+    ConversationState state;
+    RecentDialogue dialogue;
+  };
+  // The conversation as it stands now, to go back to with restore().
+  Mark mark() const { return Mark{state_, dialogue_}; }
+  // Puts the conversation back where `mark` was taken, as if nothing had
+  // been said since; the idle count starts anew.
+  void restore(Mark mark);
+
+  // Takes back `lesson`, what an earlier say command learned, from the Base
+  // files under the folder's lock, all changed files in one step (see
+  // forgetLesson). Throws BaseFileError (kBusy past the lock wait); every
+  // file is then as before.
+  ForgetOutcome forget(const Lesson& lesson);
 
   // The load of the window's creation: "Base\Words.dat" into Words.Dat's
   // list. Throws BaseFileError.

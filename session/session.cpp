@@ -45,6 +45,7 @@ Session::Said Session::say(std::string_view utf8) {
     said.refusal = typed.notUtf8 ? text::lineNotUtf8() : text::lineCharacterMissing(typed.missing);
     return said;
   }
+  ReplyEngine::Mark before = engine_.mark();
   try {
     std::optional<SayResult> result = engine_.say(*typed.bytes);
     if (!result) return said;
@@ -53,6 +54,9 @@ Session::Said Session::say(std::string_view utf8) {
     said.error = text::errorMessage(error);
     return said;
   }
+  history_.push_back(
+      Exchange{std::move(before), said.result.lesson, said.result.Phrase, shownLines_});
+  shownLines_ += 2;
   said.shown = true;
   said.phrase = cp1251ToUtf8(said.result.Phrase);
   said.reply = cp1251ToUtf8(said.result.reply);
@@ -67,6 +71,7 @@ Session::Idle Session::idleTick() {
     std::optional<std::string> remark = engine_.idleTick();
     if (!remark) return idle;
     idle.remark = cp1251ToUtf8(*remark);
+    ++shownLines_;
     idleFailureTold_ = false;
   } catch (const BaseFileError& error) {
     if (error.kind() == BaseFileError::Kind::kBusy || idleFailureTold_) return idle;
@@ -74,6 +79,36 @@ Session::Idle Session::idleTick() {
     idle.error = text::errorMessage(error);
   }
   return idle;
+}
+
+void Session::newDialogue() {
+  engine_.newDialogue();
+  history_.clear();
+  shownLines_ = 0;
+}
+
+Session::Forgot Session::forgetLastLesson() {
+  Forgot forgot;
+  if (teaching_) return forgot;
+  std::size_t taught = history_.size();
+  while (taught > 0 && !history_[taught - 1].lesson.learnedAnything()) --taught;
+  if (taught == 0) {
+    forgot.notice = text::nothingToForget();
+    return forgot;
+  }
+  const Exchange& exchange = history_[taught - 1];
+  const std::size_t passedOver = history_.size() - taught;
+  try {
+    const ForgetOutcome outcome = engine_.forget(exchange.lesson);
+    forgot.notice = text::lessonForgotten(exchange.lesson, exchange.phrase, outcome, passedOver);
+  } catch (const BaseFileError& error) {
+    forgot.error = text::errorMessage(error);
+    return forgot;
+  }
+  engine_.restore(exchange.before);
+  forgot.takenBackFrom = exchange.firstLine;
+  history_.resize(taught - 1);
+  return forgot;
 }
 
 void Session::teachEnded(std::optional<long long> learned) {

@@ -5,6 +5,8 @@
 #include "base_file_error.h"
 #include "base_location.h"
 #include "cp1251.h"
+#include "forget_lesson.h"
+#include "lesson.h"
 #include "teach.h"
 
 namespace sobesednik::text {
@@ -230,6 +232,34 @@ std::string teachFailed(const BaseFileError& error) {
 }
 std::string teachFailed(std::string_view reason) {
   return std::string(reason) + ". Обучение не сохранено: файлы базы не изменены.";
+}
+
+std::string nothingToForget() {
+  return "Забывать нечего: эти фразы ничему не научили.";
+}
+
+std::string lessonForgotten(const Lesson& lesson, std::string_view phrase,
+                            const ForgetOutcome& outcome, std::size_t passedOver) {
+  std::string notice = "Урок фразы «" + cp1251ToUtf8(phrase) + "» забыт.";
+  std::vector<std::string> gone;
+  if (outcome.filedLineMissing)
+    gone.push_back("строки «" + cp1251ToUtf8(lesson.filedLine) + "» в " +
+                   std::string(lesson.filedIn.substr(lesson.filedIn.find('\\') + 1)));
+  if (outcome.keyMissing)
+    gone.push_back("ключа «" + cp1251ToUtf8(lesson.keyLine.substr(0, lesson.keyLine.size() - 1)) +
+                   "»");
+  if (outcome.replyMissing)
+    gone.push_back("ответа «" +
+                   cp1251ToUtf8(lesson.attachedReply.substr(0, lesson.attachedReply.size() - 1)) +
+                   "» у ключа «" + cp1251ToUtf8(lesson.attachedKey) + "»");
+  for (std::size_t i = 0; i < gone.size(); ++i)
+    notice +=
+        (i == 0 ? " В базе уже не было " : ", ") + gone[i] + (i + 1 == gone.size() ? "." : "");
+  if (outcome.keyKept)
+    notice += " Ключ «" + cp1251ToUtf8(lesson.keyLine.substr(0, lesson.keyLine.size() - 1)) +
+              "» оставлен: у него уже есть ответы.";
+  if (passedOver > 0) notice += " Пропущено фраз без урока: " + number(passedOver) + ".";
+  return notice;
 }
 
 }  // namespace sobesednik::text

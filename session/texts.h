@@ -16,6 +16,8 @@ class BaseFileError;
 class Status;
 struct BaseLocation;
 struct BaseLocationError;
+struct ForgetOutcome;
+struct Lesson;
 struct TeachSummary;
 
 namespace text {
@@ -89,6 +91,14 @@ std::string teachFailed(const BaseFileError& error);
 // A teach that failed for another reason (memory ran out): `reason`, then
 // that nothing was saved.
 std::string teachFailed(std::string_view reason);
+
+// «Забыть последний урок»: nothing this dialogue said learned anything; or
+// the lesson of the phrase `phrase` (Windows-1251, as shown) taken back, with
+// what of it was no longer in the base, a key kept for replies given since,
+// and how many newer phrases that learned nothing were passed over.
+std::string nothingToForget();
+std::string lessonForgotten(const Lesson& lesson, std::string_view phrase,
+                            const ForgetOutcome& outcome, std::size_t passedOver);
 
 }  // namespace text
 }  // namespace sobesednik

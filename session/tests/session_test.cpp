@@ -228,3 +228,77 @@ TEST_F(SessionTest, NewDialogueForgetsTheShownLines) {
 
 }  // namespace
 }  // namespace sobesednik
+
+namespace sobesednik {
+namespace {
+
+// «Забыть последний урок»: three phrases, two lessons taken back, the files
+// as after the first phrase, the lines to grey, and a phrase that learned
+// nothing passed over with a word.
+TEST_F(SessionTest, ForgettingLessonsTakesTheFilesAndTheDialogueBack) {
+  base.writePlain("Words.Dat", {testing::cp("Фразы"), testing::cp("НУ И?^")});
+  ASSERT_TRUE(session.startup().loaded);
+  EXPECT_EQ(session.forgetLastLesson().notice, "Забывать нечего: эти фразы ничему не научили.");
+
+  auto say = [&](std::string_view utf8) {
+    random.script({0});
+    return session.say(utf8);
+  };
+  auto files = [&] {
+    return std::vector<std::vector<std::string>>{base.lines("Words.Dat"), base.lines("W1.Dat"),
+                                                 base.lines("W2.Dat")};
+  };
+  say("привет");  // lines 0, 1: the first phrase learns nothing
+  const auto afterFirst = files();
+  say("пока");       // lines 2, 3: filed, a key, a reply attached to «НУ И?»
+  ticks(39, 40);
+  ASSERT_EQ(tick(40, {0}).remark, "Скучно.");  // line 4
+  say("как дела?");  // lines 5, 6: filed and a key
+  say("как дела?");  // lines 7, 8: a repeat learns nothing
+
+  Session::Forgot forgot = session.forgetLastLesson();
+  EXPECT_EQ(forgot.takenBackFrom, 5u);
+  EXPECT_EQ(forgot.notice, "Урок фразы «Как дела?» забыт. Пропущено фраз без урока: 1.");
+  forgot = session.forgetLastLesson();
+  EXPECT_EQ(forgot.takenBackFrom, 2u);
+  EXPECT_EQ(forgot.notice, "Урок фразы «Пока.» забыт.");
+  EXPECT_EQ(files(), afterFirst);
+  EXPECT_EQ(session.conversation().PrevReply, testing::cp("Ну и?"));
+  forgot = session.forgetLastLesson();
+  EXPECT_EQ(forgot.takenBackFrom, std::nullopt);
+  EXPECT_EQ(forgot.notice, "Забывать нечего: эти фразы ничему не научили.");
+
+  // The next phrase counts its lines on from the greyed ones.
+  say("пока");
+  EXPECT_EQ(session.forgetLastLesson().takenBackFrom, 9u);
+  EXPECT_EQ(files(), afterFirst);
+}
+
+TEST_F(SessionTest, ForgettingTellsWhatWasNoLongerThereAndWhatFailed) {
+  base.writePlain("Words.Dat", {testing::cp("Фразы"), testing::cp("НУ И?^")});
+  ASSERT_TRUE(session.startup().loaded);
+  random.script({0});
+  session.say("привет");
+  random.script({0});
+  session.say("пока");
+  base.writePlain("W1.Dat", {testing::cp("Да.")});
+  base.writePlain("Words.Dat", {testing::cp("Фразы"), testing::cp("ПОКА^Ага.;"),
+                                testing::cp("НУ И?^")});
+  const Session::Forgot forgot = session.forgetLastLesson();
+  EXPECT_EQ(forgot.notice,
+            "Урок фразы «Пока.» забыт. В базе уже не было строки «пока» в W1.Dat, ответа «Пока.» "
+            "у ключа «НУ И?». Ключ «ПОКА» оставлен: у него уже есть ответы.");
+  EXPECT_EQ(forgot.takenBackFrom, 2u);
+
+  random.script({0});
+  session.say("как дела?");
+  base.setMode("W1.Dat", 0444);
+  const auto words = base.raw("Words.Dat");
+  const Session::Forgot failed = session.forgetLastLesson();
+  EXPECT_EQ(failed.takenBackFrom, std::nullopt);
+  EXPECT_TRUE(failed.error.starts_with("Cannot create file Base\\W1.Dat.")) << failed.error;
+  EXPECT_EQ(base.raw("Words.Dat"), words);
+}
+
+}  // namespace
+}  // namespace sobesednik

@@ -67,6 +67,12 @@ std::string_view teachItem() {
 std::string_view exitItem() {
   return "В&ыход";
 }
+std::string_view editMenu() {
+  return "&Правка";
+}
+std::string_view forgetLessonItem() {
+  return "&Забыть последний урок";
+}
 
 std::string_view loading() {
   return "Идёт загрузка подождите...";

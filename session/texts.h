@@ -28,10 +28,12 @@ std::string_view applicationTitle();  // «Собеседник»: the title of 
 std::string_view sayButton();         // "Сказать"
 std::string_view sayButtonTip();      // «Enter или Del»
 // Menu items; "&" marks the letter of the item's mnemonic.
-std::string_view systemMenu();       // "&Система"
-std::string_view newDialogueItem();  // "&Новый диалог"
-std::string_view teachItem();        // "&Обучить из файла…"
-std::string_view exitItem();         // "В&ыход"
+std::string_view systemMenu();        // "&Система"
+std::string_view newDialogueItem();   // "&Новый диалог"
+std::string_view teachItem();         // "&Обучить из файла…"
+std::string_view exitItem();          // "В&ыход"
+std::string_view editMenu();          // "&Правка"
+std::string_view forgetLessonItem();  // "&Забыть последний урок"
 
 // The status bar: panel 0 while the base loads and once it has loaded, and
 // panel 1 with the count of learned phrases.

@@ -18,6 +18,7 @@
 #include "form_look.h"
 #include "qt_text.h"
 #include "rich_edit_transcript.h"
+#include "status_notice.h"
 #include "teach_runner.h"
 #include "texts.h"
 
@@ -109,6 +110,17 @@ void TForm1::N2Click() {
   Edit1->clear();
 }
 
+void TForm1::N7Click() {
+  if (teaching() || m_errorBox->isOpen()) return;
+  const Session::Forgot forgot = m_session->forgetLastLesson();
+  if (!forgot.error.empty()) {
+    showError(forgot.error);
+    return;
+  }
+  if (forgot.takenBackFrom) m_transcript->takeBack(static_cast<int>(*forgot.takenBackFrom));
+  m_notice->show(qtText(forgot.notice));
+}
+
 void TForm1::N3Click() {
   SpeedButton1->click();
 }
@@ -138,6 +150,7 @@ void TForm1::teachFromFile(const QString& path) {
   m_session->teachStarted();
   Edit1->setReadOnly(true);
   N5->setEnabled(false);
+  N7->setEnabled(false);
   Timer1Timer();
 }
 
@@ -146,6 +159,7 @@ void TForm1::finishTeach(int outcome, const QString& message, qlonglong learned)
                                                        : std::nullopt);
   Edit1->setReadOnly(!m_session->inputEditable());
   N5->setEnabled(true);
+  N7->setEnabled(true);
   Timer1Timer();
   if (outcome == TeachRunner::kFailed) {
     m_errorBox->show(message);

@@ -26,6 +26,7 @@
 
 #include "base_file.h"
 #include "base_folder.h"
+#include "expect_error.h"
 
 #include "main_window.h"
 #include "reply_engine.h"
@@ -96,6 +97,7 @@ class MainWindowTest : public QObject {
   void cancelledTeachChangesNoFile();
   void failedTeachIsReportedAndChangesNoFile_data();
   void failedTeachIsReportedAndChangesNoFile();
+  void ctrlZTakesBackTheLessonsNewestFirst();
 
  private:
   // Builds Form1 in the current folder, stops its idle timer, shows it and,
@@ -636,6 +638,51 @@ void MainWindowTest::idleRemarkIsAppendedInRed() {
   QCOMPARE(m_form->conversation().IdleCount, 0);
   QCOMPARE(m_form->conversation().LastReply,
            sobesednik::utf8ToCp1251("Ну что же ты молчишь?").value());
+}
+
+void MainWindowTest::ctrlZTakesBackTheLessonsNewestFirst() {
+  QVERIFY(openForm());
+  auto lines = [this](const char* file) {
+    return sobesednik::decodeBaseFile(m_workspace->read(file));
+  };
+  auto say = [this](const QString& phrase) {
+    typeText(Edit1, phrase);
+    QTest::keyClick(Edit1, Qt::Key_Return);
+  };
+  say(QStringLiteral("привет"));  // answered by its key: learns nothing
+  const auto words = lines("Words.Dat");
+  const auto w1 = lines("W1.Dat");
+  const auto w2 = lines("W2.Dat");
+  say(QStringLiteral("как дела"));  // filed in W2.Dat, a new key
+  say(QStringLiteral("кто ты?"));   // filed in W2.Dat, a new key
+  QCOMPARE(transcriptLines().size(), 6);
+
+  // While the line holds typing of its own, Ctrl+Z undoes that.
+  typeText(Edit1, QStringLiteral("аб"));
+  QTest::keyClick(Edit1, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(Edit1->text() != QStringLiteral("аб"));
+  while (Edit1->isUndoAvailable()) Edit1->undo();
+  QCOMPARE(Edit1->text(), QString());
+
+  QTest::keyClick(Edit1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(panel(1), QStringLiteral("Урок фразы «Кто ты?» забыт."));
+  QCOMPARE(colourOfLine(3), QColor(255, 0, 0));
+  QCOMPARE(colourOfLine(4), QColor(150, 150, 150));
+  QCOMPARE(colourOfLine(5), QColor(150, 150, 150));
+  QTest::keyClick(Edit1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(panel(1), QStringLiteral("Урок фразы «Как дела.» забыт."));
+  QCOMPARE(lines("Words.Dat"), words);
+  QCOMPARE(lines("W1.Dat"), w1);
+  QCOMPARE(lines("W2.Dat"), w2);
+  QCOMPARE(colourOfLine(0), QColor(0, 0, 0));
+  QCOMPARE(colourOfLine(1), QColor(255, 0, 0));
+  for (int i = 2; i < 6; ++i) QCOMPARE(colourOfLine(i), QColor(150, 150, 150));
+  QCOMPARE(m_form->conversation().PrevReply, sobesednik::testing::cp("Здравствуй!"));
+
+  // «привет» learned nothing: there is nothing left to take back.
+  QTest::keyClick(Edit1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(panel(1), QStringLiteral("Забывать нечего: эти фразы ничему не научили."));
+  QVERIFY(openBoxes().isEmpty());
 }
 
 QTEST_MAIN(MainWindowTest)

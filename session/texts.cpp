@@ -65,6 +65,9 @@ std::string_view teachItem() {
 std::string_view exitItem() {
   return "В&ыход";
 }
+std::vector<std::string_view> systemMenuItems() {
+  return {newDialogueItem(), teachItem(), exitItem()};
+}
 
 std::string_view loading() {
   return "Идёт загрузка подождите...";

@@ -29,6 +29,9 @@ std::string_view systemMenu();       // "&Система"
 std::string_view newDialogueItem();  // "&Новый диалог"
 std::string_view teachItem();        // "&Обучить из файла…"
 std::string_view exitItem();         // "В&ыход"
+// The items of the menu systemMenu(), in the window's order (its separator
+// left out): what the manual page sobesednik(6) describes, item by item.
+std::vector<std::string_view> systemMenuItems();
 
 // The status bar: panel 0 while the base loads and once it has loaded, and
 // panel 1 with the count of learned phrases.

@@ -307,15 +307,14 @@ TEST_F(TermPlaceTest, WrongCommandLineIsOneLineAndStatusTwo) {
     std::vector<std::string> arguments;
     std::string error;
   } cases[] = {
-      {{"--bogus"}, "unrecognized option '--bogus'"},
-      {{"--base"}, "option '--base' requires an argument"},
-      {{"Base"}, "unexpected argument 'Base'"},
+      {{"--bogus"}, "неизвестный параметр «--bogus»"},
+      {{"--base"}, "параметру «--base» нужен аргумент"},
+      {{"Base"}, "лишний аргумент «Base»"},
   };
   for (const Case& c : cases) {
     const auto result = run(c.arguments, "привет\n");
     EXPECT_EQ(result.out, "") << c.arguments[0];
-    EXPECT_EQ(result.err, "sobesednik-term: " + c.error +
-                              "; try 'sobesednik-term --help' for more information\n")
+    EXPECT_EQ(result.err, "sobesednik-term: " + c.error + "; подробнее: sobesednik-term --help\n")
         << c.arguments[0];
     EXPECT_EQ(result.status, 2) << c.arguments[0];
     EXPECT_EQ(everything(""), (std::vector<std::string>{"home", "work"})) << c.arguments[0];

@@ -28,7 +28,9 @@
 #include "base_folder.h"
 
 #include "main_window.h"
+#include "qt_text.h"
 #include "reply_engine.h"
+#include "texts.h"
 #include "ui_helpers.h"
 #include "workspace.h"
 
@@ -228,6 +230,14 @@ void MainWindowTest::windowIsBuiltAsDesigned() {
   QCOMPARE(items[3]->objectName(), QStringLiteral("N4"));
   QCOMPARE(items[3]->text(), QStringLiteral("В&ыход"));
   QCOMPARE(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // The manual page describes the items that text::systemMenuItems() names.
+  QStringList named;
+  for (std::string_view item : sobesednik::text::systemMenuItems())
+    named << sobesednik::qtText(item);
+  QStringList shown;
+  for (const QAction* item : items)
+    if (!item->isSeparator()) shown << item->text();
+  QCOMPARE(shown, named);
 
   // The count of learned phrases is readable whole.
   auto* Panel1 = child<QLabel>("Panel1");

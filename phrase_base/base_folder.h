@@ -96,13 +96,14 @@ class BaseFolder {
   // locks, gives a Lock that holds nothing. While an interrupt flag is set
   // (interruptWaitsWith), a wait ends as soon as the flag is true, throwing
   // WaitInterrupted (wait_interrupted.h); a free folder is locked whatever
-  // the flag says.
+  // the flag says. A wait with a limit or a flag tries the lock again after
+  // pauses that grow from 5 ms to kLockPollLimit; any other is the system's.
   Lock lock(std::optional<std::chrono::milliseconds> wait = std::nullopt);
 
-  // Makes every later wait of lock() watch `flag` (null: none, the default):
-  // the wait tries the lock every few milliseconds, at most kLockPollLimit
-  // apart, and ends once the flag is true. `flag` must outlive its use here;
-  // it may be set from a signal handler or another thread.
+  // Makes every later wait of lock() watch `flag` (null: none, the default),
+  // ending within kLockPollLimit of the flag turning true. `flag` must
+  // outlive its use here; it may be set from a signal handler or another
+  // thread.
   void interruptWaitsWith(const std::atomic<bool>* flag) { interrupt_ = flag; }
   static constexpr std::chrono::milliseconds kLockPollLimit{50};
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 #include "console.h"
 #include "options.h"
@@ -95,7 +96,9 @@ enum class ReadOutcome { kRead, kFailed, kInterrupted };
 // true, even while a read waits (a terminal, a pipe).
 ReadOutcome readText(const std::string& file, std::string& text) {
   const int fd = file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ReadOutcome::kFailed;
+  // The open of a named pipe waits for its writer: a signal ends that too.
+  if (fd < 0)
+    return errno == EINTR && interrupted.load() ? ReadOutcome::kInterrupted : ReadOutcome::kFailed;
   ReadOutcome outcome = ReadOutcome::kRead;
   {
     const BlockedInterrupts blocked;
@@ -148,11 +151,12 @@ int runTeach(BaseFolder& folder, RandomSource& random, const std::string& file, 
   // The job watches `interrupted` also while it waits for a Base folder that
   // another program holds.
   TeachJob job(folder.location(), folder.env(), random, std::move(text.lines));
-  ProgressBar bar(err, resized);
+  std::optional<ProgressBar> bar;
+  if (errIsTerminal) bar.emplace(err, resized);
   const TeachJob::Outcome outcome = job.run(interrupted, [&] {
-    if (errIsTerminal) bar.update(job.progress());
+    if (bar) bar->update(job.progress());
   });
-  if (errIsTerminal) bar.finish();
+  if (bar) bar->finish();
   switch (outcome.kind) {
     case TeachJob::Outcome::Kind::kCancelled:
       writeStatus(err, text::teachInterrupted());

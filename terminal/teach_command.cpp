@@ -136,7 +136,7 @@ int runTeach(BaseFolder& folder, RandomSource& random, const std::string& file, 
   std::string bytes;
   switch (readText(file, bytes)) {
     case ReadOutcome::kFailed:
-      writeStatus(err, "sobesednik-term: " + file + ": " + std::strerror(errno));
+      writeStatus(err, text::teachFileUnreadable(file, std::strerror(errno)));
       return kExitFailure;
     case ReadOutcome::kInterrupted:
       writeStatus(err, text::teachInterrupted());

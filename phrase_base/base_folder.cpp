@@ -11,12 +11,15 @@
 #include "commit_journal.h"
 #include "file_bytes.h"
 #include "paths.h"
+#include "wait_interrupted.h"
 
 namespace sobesednik {
 namespace {
 
 using Kind = BaseFileError::Kind;
 
+// The first pause between two attempts at a lock that another holds; each
+// next one is twice as long, up to BaseFolder::kLockPollLimit.
 constexpr auto kLockPoll = std::chrono::milliseconds(5);
 
 std::string checkedLocation(const std::string& location) {
@@ -198,7 +201,10 @@ BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait)
     ++lockDepth_;
     return Lock(this, nullptr);
   }
-  const Env::LockWait how = wait ? Env::LockWait::kTry : Env::LockWait::kWait;
+  // A wait that must end at a limit or at the interrupt flag tries the lock
+  // again and again; any other wait is the system's.
+  const bool polled = wait || interrupt_ != nullptr;
+  const Env::LockWait how = polled ? Env::LockWait::kTry : Env::LockWait::kWait;
   const auto deadline =
       wait ? env_.monotonicNow() + *wait : std::chrono::steady_clock::time_point();
   std::unique_ptr<FolderLock> held;
@@ -209,11 +215,15 @@ BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait)
     path = pathOf(kBaseFolder);
     status = env_.lockFolder(path, how, &held);
   }
-  while (wait && status.code() == Status::Code::kBusy) {
+  std::chrono::milliseconds pause = kLockPoll;
+  while (polled && status.code() == Status::Code::kBusy) {
+    if (interrupt_ != nullptr && interrupt_->load()) throw WaitInterrupted();
     const auto now = env_.monotonicNow();
-    if (now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder, path, status);
+    if (wait && now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder, path, status);
     env_.sleepFor(
-        std::min(kLockPoll, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+        wait ? std::min(pause, std::chrono::ceil<std::chrono::milliseconds>(deadline - now))
+             : pause);
+    pause = std::min(pause * 2, kLockPollLimit);
     status = env_.lockFolder(path, how, &held);
   }
   // No folder to lock (the loads report it), or a file system without locks.

@@ -73,6 +73,12 @@ std::string_view editMenu() {
 std::string_view forgetLessonItem() {
   return "&Забыть последний урок";
 }
+std::vector<Menu> windowMenus() {
+  return {
+      {systemMenu(), {newDialogueItem(), teachItem(), exitItem()}},
+      {editMenu(), {forgetLessonItem()}},
+  };
+}
 
 std::string_view loading() {
   return "Идёт загрузка подождите...";

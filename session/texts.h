@@ -34,6 +34,15 @@ std::string_view teachItem();         // "&Обучить из файла…"
 std::string_view exitItem();          // "В&ыход"
 std::string_view editMenu();          // "&Правка"
 std::string_view forgetLessonItem();  // "&Забыть последний урок"
+// A menu of the window: its title and its items in the window's order (a
+// separator left out).
+struct Menu {
+  std::string_view title;
+  std::vector<std::string_view> items;
+};
+// Every menu of the window, in the order of the menu bar: what the manual
+// page sobesednik(6) describes, item by item.
+std::vector<Menu> windowMenus();
 
 // The status bar: panel 0 while the base loads and once it has loaded, and
 // panel 1 with the count of learned phrases.

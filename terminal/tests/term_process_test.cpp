@@ -212,6 +212,26 @@ TEST_F(TermTest, RefusesWhatWindows1251CannotHold) {
   }
 }
 
+// A text that cannot be read ends the teach before it starts, with the
+// system's reason, and no Base file changes.
+TEST_F(TermTest, TeachOfATextThatCannotBeRead) {
+  struct Case {
+    const char* file;
+    std::string error;
+  } cases[] = {
+      {"missing.txt", "Не удалось прочитать файл missing.txt: No such file or directory.\n"},
+      {"Base", "Не удалось прочитать файл Base: Is a directory.\n"},
+  };
+  for (const Case& c : cases) {
+    ChildProcess process(SOBESEDNIK_TERM, folder_, {}, {"--teach", c.file});
+    const auto result = process.finish();
+    EXPECT_EQ(result.out, "") << c.file;
+    EXPECT_EQ(result.err, c.error) << c.file;
+    EXPECT_EQ(result.status, 1) << c.file;
+    EXPECT_EQ(readBase("Words.Dat"), (std::vector<std::string>{"Фразы", "КАК ДЕЛА?^"})) << c.file;
+  }
+}
+
 // The command line, and the phrase base chosen without a Base in the folder
 // the program starts in. Each run gets XDG_DATA_HOME and HOME of its own, in
 // a temporary folder, and starts in its empty folder "work".
@@ -311,15 +331,14 @@ TEST_F(TermPlaceTest, WrongCommandLineIsOneLineAndStatusTwo) {
     std::vector<std::string> arguments;
     std::string error;
   } cases[] = {
-      {{"--bogus"}, "unrecognized option '--bogus'"},
-      {{"--base"}, "option '--base' requires an argument"},
-      {{"Base"}, "unexpected argument 'Base'"},
+      {{"--bogus"}, "неизвестный параметр «--bogus»"},
+      {{"--base"}, "параметру «--base» нужен аргумент"},
+      {{"Base"}, "лишний аргумент «Base»"},
   };
   for (const Case& c : cases) {
     const auto result = run(c.arguments, "привет\n");
     EXPECT_EQ(result.out, "") << c.arguments[0];
-    EXPECT_EQ(result.err, "sobesednik-term: " + c.error +
-                              "; try 'sobesednik-term --help' for more information\n")
+    EXPECT_EQ(result.err, "sobesednik-term: " + c.error + "; подробнее: sobesednik-term --help\n")
         << c.arguments[0];
     EXPECT_EQ(result.status, 2) << c.arguments[0];
     EXPECT_EQ(everything(""), (std::vector<std::string>{"home", "work"})) << c.arguments[0];

@@ -29,7 +29,9 @@
 #include "expect_error.h"
 
 #include "main_window.h"
+#include "qt_text.h"
 #include "reply_engine.h"
+#include "texts.h"
 #include "ui_helpers.h"
 #include "workspace.h"
 
@@ -230,6 +232,20 @@ void MainWindowTest::windowIsBuiltAsDesigned() {
   QCOMPARE(items[3]->objectName(), QStringLiteral("N4"));
   QCOMPARE(items[3]->text(), QStringLiteral("В&ыход"));
   QCOMPARE(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // The manual page describes the menus and items that text::windowMenus()
+  // names.
+  QStringList named;
+  for (const sobesednik::text::Menu& menu : sobesednik::text::windowMenus()) {
+    named << sobesednik::qtText(menu.title);
+    for (std::string_view item : menu.items) named << sobesednik::qtText(item);
+  }
+  QStringList shown;
+  for (const QAction* bar : m_form->menuBar()->actions()) {
+    shown << bar->text();
+    for (const QAction* item : bar->menu()->actions())
+      if (!item->isSeparator()) shown << item->text();
+  }
+  QCOMPARE(shown, named);
 
   // The count of learned phrases is readable whole.
   auto* Panel1 = child<QLabel>("Panel1");

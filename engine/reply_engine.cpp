@@ -74,7 +74,8 @@ std::optional<std::string> ReplyEngine::idleTick() {
   if (state_.IdleCount < threshold) return std::nullopt;
   {
     const BaseFolder::Lock lock = lockFolder();
-    state_.LastReply = pickIdleRemark(folder_, lists_.pause, random_);
+    remarkOrigin_ = pickIdleRemark(folder_, lists_.pause, random_);
+    state_.LastReply = remarkOrigin_.lineText;
   }
   dialogue_.append(state_.LastReply);
   state_.IdleCount = 0;
@@ -98,6 +99,11 @@ ForgetOutcome ReplyEngine::forget(const Lesson& lesson) {
     if (folder_.deferring()) folder_.dropSaves();
     throw;
   }
+}
+
+NeverAgainOutcome ReplyEngine::neverAgain(const ReplyOrigin& origin, std::string_view reply) {
+  const BaseFolder::Lock lock = lockFolder();
+  return removeReply(folder_, lists_, origin, reply);
 }
 
 void ReplyEngine::createLoad() {

@@ -28,6 +28,7 @@
 #include "base_lists.h"
 #include "conversation_state.h"
 #include "forget_lesson.h"
+#include "never_again.h"
 #include "random_source.h"
 #include "recent_dialogue.h"
 #include "say_result.h"
@@ -61,6 +62,8 @@ class ReplyEngine {
   // IdleCount then keeps the value of this tick, so the remark is tried again
   // at the next tick.
   std::optional<std::string> idleTick();
+  // Where the last remark that idleTick returned came from.
+  const ReplyOrigin& remarkOrigin() const { return remarkOrigin_; }
 
   // «Новый диалог»: the dialogue shown so far is forgotten (PrevPhrase is
   // empty until two lines follow); the conversation state stays as it is.
@@ -83,6 +86,11 @@ class ReplyEngine {
   // file is then as before.
   ForgetOutcome forget(const Lesson& lesson);
 
+  // «Больше так не отвечать»: removes `reply`, which came from `origin`,
+  // under the folder's lock (see removeReply). Throws BaseFileError (kBusy
+  // past the lock wait); the file is then as before.
+  NeverAgainOutcome neverAgain(const ReplyOrigin& origin, std::string_view reply);
+
   // The load of the window's creation: "Base\Words.dat" into Words.Dat's
   // list. Throws BaseFileError.
   void createLoad();
@@ -102,6 +110,7 @@ class ReplyEngine {
   BaseLists lists_;
   ConversationState state_;
   RecentDialogue dialogue_;
+  ReplyOrigin remarkOrigin_;
 };
 
 }  // namespace sobesednik

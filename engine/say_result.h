@@ -5,17 +5,16 @@
 #include <string>
 
 #include "lesson.h"
+#include "reply_origin.h"
 
 namespace sobesednik {
-
-// The stage that chose the reply of a say command.
-enum class ReplySource { kNone, kRepeat, kRudeness, kKeyword, kMemory };
 
 struct SayResult {
   std::string Phrase;  // the user's line as shown, in black
   std::string reply;   // LastReply as shown, in red
   ReplySource source = ReplySource::kNone;
-  Lesson lesson;  // what the command added to the phrase base
+  ReplyOrigin origin;  // where the reply came from
+  Lesson lesson;       // what the command added to the phrase base
 };
 
 }  // namespace sobesednik

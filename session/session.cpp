@@ -55,8 +55,9 @@ Session::Said Session::say(std::string_view utf8) {
     return said;
   }
   history_.push_back(
-      Exchange{std::move(before), said.result.lesson, said.result.Phrase, shownLines_});
-  shownLines_ += 2;
+      Exchange{std::move(before), said.result.lesson, said.result.Phrase, shown_.size()});
+  shown_.emplace_back();
+  shown_.push_back(ShownReply{said.result.origin, said.result.reply, *typed.bytes});
   said.shown = true;
   said.phrase = cp1251ToUtf8(said.result.Phrase);
   said.reply = cp1251ToUtf8(said.result.reply);
@@ -71,7 +72,7 @@ Session::Idle Session::idleTick() {
     std::optional<std::string> remark = engine_.idleTick();
     if (!remark) return idle;
     idle.remark = cp1251ToUtf8(*remark);
-    ++shownLines_;
+    shown_.push_back(ShownReply{engine_.remarkOrigin(), *remark, {}});
     idleFailureTold_ = false;
   } catch (const BaseFileError& error) {
     if (error.kind() == BaseFileError::Kind::kBusy || idleFailureTold_) return idle;
@@ -84,7 +85,30 @@ Session::Idle Session::idleTick() {
 void Session::newDialogue() {
   engine_.newDialogue();
   history_.clear();
-  shownLines_ = 0;
+  shown_.clear();
+}
+
+bool Session::isReply(std::size_t line) const {
+  return line < shown_.size() && shown_[line].has_value();
+}
+
+std::string Session::whyReply(std::size_t line) const {
+  if (!isReply(line)) return {};
+  const ShownReply& shown = *shown_[line];
+  return text::whyReply(shown.origin, shown.input);
+}
+
+Session::Removed Session::neverAgain(std::size_t line) {
+  Removed removed;
+  if (teaching_ || !isReply(line)) return removed;
+  const ShownReply& shown = *shown_[line];
+  try {
+    removed.notice =
+        text::neverAgainDone(shown.origin, engine_.neverAgain(shown.origin, shown.reply));
+  } catch (const BaseFileError& error) {
+    removed.error = text::errorMessage(error);
+  }
+  return removed;
 }
 
 Session::Forgot Session::forgetLastLesson() {

@@ -90,6 +90,22 @@ class Session {
     std::string notice;  // what was done, for the status bar
     std::string error;   // a Base file failed: show it in the error box; nothing changed
   };
+  // Whether line `line` of the dialogue shown (counted from 0 since the start
+  // or the last new dialogue) is a reply or a remark of the system.
+  bool isReply(std::size_t line) const;
+  // «Почему такой ответ?» on line `line`: where its reply came from, in plain
+  // Russian; empty when the line is no reply.
+  std::string whyReply(std::size_t line) const;
+
+  struct Removed {
+    std::string notice;  // what was done, for the status bar
+    std::string error;   // a Base file failed: show it in the error box; nothing changed
+  };
+  // «Больше так не отвечать» on line `line`: removes its reply where it came
+  // from (see removeReply), or says why not. Nothing happens for a line that
+  // is no reply, or while a teach runs.
+  Removed neverAgain(std::size_t line);
+
   // «Забыть последний урок»: takes back what the newest say command of this
   // conversation that learned anything learned, found in the files by
   // content, and puts the conversation back to before that command; newer
@@ -122,7 +138,17 @@ class Session {
     std::size_t firstLine;     // the index of its phrase among the lines shown
   };
   std::vector<Exchange> history_;
-  std::size_t shownLines_ = 0;  // lines shown since the start or the last new dialogue
+
+  // A reply or remark shown, as «Почему такой ответ?» and «Больше так не
+  // отвечать» need it (Windows-1251 texts).
+  struct ShownReply {
+    ReplyOrigin origin;
+    std::string reply;
+    std::string input;  // the say command's input as typed; empty for a remark
+  };
+  // Every line shown since the start or the last new dialogue: a reply, or
+  // nothing for the user's phrase.
+  std::vector<std::optional<ShownReply>> shown_;
 };
 
 }  // namespace sobesednik

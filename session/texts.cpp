@@ -7,6 +7,8 @@
 #include "cp1251.h"
 #include "forget_lesson.h"
 #include "lesson.h"
+#include "never_again.h"
+#include "reply_origin.h"
 #include "teach.h"
 
 namespace sobesednik::text {
@@ -272,6 +274,75 @@ std::string lessonForgotten(const Lesson& lesson, std::string_view phrase,
               "» оставлен: у него уже есть ответы.";
   if (passedOver > 0) notice += " Пропущено фраз без урока: " + number(passedOver) + ".";
   return notice;
+}
+
+namespace {
+
+// "W1.Dat" of "Base\\W1.Dat".
+std::string fileName(std::string_view file) {
+  return std::string(file.substr(file.find('\\') + 1));
+}
+
+// «строка 3 файла W1.Dat»
+std::string placeOf(const ReplyOrigin& origin) {
+  return "строка " + number(*origin.line + 1) + " файла " + fileName(origin.file);
+}
+
+}  // namespace
+
+std::string whyReply(const ReplyOrigin& origin, std::string_view input) {
+  if (origin.file.empty()) return "Ответ ниоткуда не взят.";
+  if (!origin.line) return "Файл " + fileName(origin.file) + " пуст, поэтому ответ пустой.";
+  switch (origin.source) {
+    case ReplySource::kRepeat:
+      return "Вы повторили свою прошлую фразу, и это замечание о повторе: " + placeOf(origin) + ".";
+    case ReplySource::kRudeness:
+      return "В вашей фразе грубое слово, и это упрёк за грубость: " + placeOf(origin) + ".";
+    case ReplySource::kKeyword: {
+      const std::string held = origin.keyAt < input.size()
+                                   ? std::string(input.substr(origin.keyAt, origin.key.size()))
+                                   : origin.key;
+      return "В вашей фразе есть ключ «" + cp1251ToUtf8(origin.key) + "» (в словах «" +
+             cp1251ToUtf8(held) +
+             "»), и это один из ответов, выученных для него: " + placeOf(origin) + ".";
+    }
+    case ReplySource::kMemory:
+      return std::string(origin.file.ends_with("W1.Dat")
+                             ? "Ни одного ключа в вашем вопросе нет, и это ответ из памяти: так "
+                               "человек когда-то ответил на вопрос собеседника"
+                             : "Ни одного ключа в вашей фразе нет, и это ответ из памяти: так "
+                               "человек когда-то ответил на утверждение собеседника") +
+             " (" + placeOf(origin) + ").";
+    case ReplySource::kIdle:
+      return "Вы долго молчали, и собеседник заговорил сам: " + placeOf(origin) + ".";
+    case ReplySource::kNone:
+      break;
+  }
+  return "Ответ ниоткуда не взят.";
+}
+
+std::string neverAgainDone(const ReplyOrigin& origin, NeverAgainOutcome outcome) {
+  const std::string file = fileName(origin.file);
+  switch (outcome) {
+    case NeverAgainOutcome::kRemoved:
+      return origin.source == ReplySource::kKeyword
+                 ? "Этот ответ удалён у ключа «" + cp1251ToUtf8(origin.key) + "» в " + file + "."
+                 : "Эта строка удалена из " + file + ".";
+    case NeverAgainOutcome::kNotFound:
+      return "Этого ответа в " + file + " уже нет.";
+    case NeverAgainOutcome::kLastLine:
+      return "Это последняя строка " + file + ": без неё отвечать будет нечем, она остаётся.";
+    case NeverAgainOutcome::kNoSource:
+      break;
+  }
+  return "Ответ пуст: удалять нечего.";
+}
+
+std::string_view whyReplyItem() {
+  return "Почему такой ответ?";
+}
+std::string_view neverAgainItem() {
+  return "Больше так не отвечать";
 }
 
 }  // namespace sobesednik::text

@@ -18,6 +18,8 @@ struct BaseLocation;
 struct BaseLocationError;
 struct ForgetOutcome;
 struct Lesson;
+struct ReplyOrigin;
+enum class NeverAgainOutcome;
 struct TeachSummary;
 
 namespace text {
@@ -110,6 +112,16 @@ std::string teachFailed(std::string_view reason);
 std::string nothingToForget();
 std::string lessonForgotten(const Lesson& lesson, std::string_view phrase,
                             const ForgetOutcome& outcome, std::size_t passedOver);
+
+// «Почему такой ответ?»: where a reply came from (`origin`), for the say
+// command whose input as typed was `input` (Windows-1251; empty for an idle
+// remark), in plain Russian with the file and its line counted from 1.
+std::string whyReply(const ReplyOrigin& origin, std::string_view input);
+// «Больше так не отвечать»: what became of the reply from `origin`.
+std::string neverAgainDone(const ReplyOrigin& origin, NeverAgainOutcome outcome);
+// The items of the transcript's context menu on a reply.
+std::string_view whyReplyItem();    // «Почему такой ответ?»
+std::string_view neverAgainItem();  // «Больше так не отвечать»
 
 }  // namespace text
 }  // namespace sobesednik

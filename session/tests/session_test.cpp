@@ -250,11 +250,11 @@ TEST_F(SessionTest, ForgettingLessonsTakesTheFilesAndTheDialogueBack) {
   };
   say("привет");  // lines 0, 1: the first phrase learns nothing
   const auto afterFirst = files();
-  say("пока");       // lines 2, 3: filed, a key, a reply attached to «НУ И?»
+  say("пока");  // lines 2, 3: filed, a key, a reply attached to «НУ И?»
   ticks(39, 40);
   ASSERT_EQ(tick(40, {0}).remark, "Скучно.");  // line 4
-  say("как дела?");  // lines 5, 6: filed and a key
-  say("как дела?");  // lines 7, 8: a repeat learns nothing
+  say("как дела?");                            // lines 5, 6: filed and a key
+  say("как дела?");                            // lines 7, 8: a repeat learns nothing
 
   Session::Forgot forgot = session.forgetLastLesson();
   EXPECT_EQ(forgot.takenBackFrom, 5u);
@@ -282,8 +282,8 @@ TEST_F(SessionTest, ForgettingTellsWhatWasNoLongerThereAndWhatFailed) {
   random.script({0});
   session.say("пока");
   base.writePlain("W1.Dat", {testing::cp("Да.")});
-  base.writePlain("Words.Dat", {testing::cp("Фразы"), testing::cp("ПОКА^Ага.;"),
-                                testing::cp("НУ И?^")});
+  base.writePlain("Words.Dat",
+                  {testing::cp("Фразы"), testing::cp("ПОКА^Ага.;"), testing::cp("НУ И?^")});
   const Session::Forgot forgot = session.forgetLastLesson();
   EXPECT_EQ(forgot.notice,
             "Урок фразы «Пока.» забыт. В базе уже не было строки «пока» в W1.Dat, ответа «Пока.» "
@@ -298,6 +298,58 @@ TEST_F(SessionTest, ForgettingTellsWhatWasNoLongerThereAndWhatFailed) {
   EXPECT_EQ(failed.takenBackFrom, std::nullopt);
   EXPECT_TRUE(failed.error.starts_with("Cannot create file Base\\W1.Dat.")) << failed.error;
   EXPECT_EQ(base.raw("Words.Dat"), words);
+}
+
+}  // namespace
+}  // namespace sobesednik
+
+namespace sobesednik {
+namespace {
+
+// «Почему такой ответ?» and «Больше так не отвечать» on the lines shown.
+TEST_F(SessionTest, RepliesTellWhereTheyCameFromAndCanBeRemovedThere) {
+  base.writePlain("Words.Dat", {testing::cp("Фразы"), testing::cp("ПРИВЕТ^Здравствуй!;Хай;")});
+  ASSERT_TRUE(session.startup().loaded);
+  auto say = [&](std::string_view utf8) {
+    random.script({0});
+    return session.say(utf8);
+  };
+  say("ну привет");  // lines 0, 1: the key «ПРИВЕТ»
+  say("ну привет");  // lines 2, 3: a repeat
+  say("как дела");   // lines 4, 5: from W2.Dat
+  ticks(39, 40);
+  ASSERT_EQ(tick(40, {0}).remark, "Скучно.");  // line 6
+
+  EXPECT_FALSE(session.isReply(0));
+  EXPECT_EQ(session.whyReply(0), "");
+  EXPECT_EQ(session.whyReply(1),
+            "В вашей фразе есть ключ «ПРИВЕТ» (в словах «привет»), и это один из ответов, "
+            "выученных для него: строка 2 файла Words.Dat.");
+  EXPECT_EQ(session.whyReply(3),
+            "Вы повторили свою прошлую фразу, и это замечание о повторе: строка 1 файла "
+            "Povtor.Dat.");
+  EXPECT_EQ(session.whyReply(5),
+            "Ни одного ключа в вашей фразе нет, и это ответ из памяти: так человек когда-то "
+            "ответил на утверждение собеседника (строка 1 файла W2.Dat).");
+  EXPECT_EQ(session.whyReply(6),
+            "Вы долго молчали, и собеседник заговорил сам: строка 1 файла Pause.Dat.");
+  EXPECT_FALSE(session.isReply(7));
+
+  EXPECT_EQ(session.neverAgain(1).notice, "Этот ответ удалён у ключа «ПРИВЕТ» в Words.Dat.");
+  EXPECT_EQ(base.lines("Words.Dat"), testing::cpLines({"Фразы", "ПРИВЕТ^Хай;", "КАК ДЕЛА^"}));
+  EXPECT_EQ(session.neverAgain(1).notice, "Этого ответа в Words.Dat уже нет.");
+  EXPECT_EQ(session.neverAgain(3).notice,
+            "Это последняя строка Povtor.Dat: без неё отвечать будет нечем, она остаётся.");
+  EXPECT_EQ(session.neverAgain(5).notice, "Эта строка удалена из W2.Dat.");
+  EXPECT_EQ(session.neverAgain(0).notice, "");
+
+  base.setMode("Pause.Dat", 0444);
+  base.writePlain("Pause.Dat", {testing::cp("Скучно."), testing::cp("Ну?")});
+  const Session::Removed failed = session.neverAgain(6);
+  EXPECT_TRUE(failed.error.starts_with("Cannot create file Base\\Pause.Dat.")) << failed.error;
+
+  session.newDialogue();
+  EXPECT_FALSE(session.isReply(1));
 }
 
 }  // namespace

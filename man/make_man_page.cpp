@@ -44,6 +44,8 @@ constexpr NamedText kTexts[] = {
     {"cancelButton", text::cancelButton},
     {"editMenu", text::editMenu},
     {"forgetLessonItem", text::forgetLessonItem},
+    {"whyReplyItem", text::whyReplyItem},
+    {"neverAgainItem", text::neverAgainItem},
 };
 
 // A window text as a reader names it: without the "&" of its mnemonic.

@@ -121,6 +121,28 @@ void TForm1::N7Click() {
   m_notice->show(qtText(forgot.notice));
 }
 
+void TForm1::showWhyReply(int line) {
+  if (m_errorBox->isOpen()) return;
+  auto* box = new QMessageBox(QMessageBox::Information, applicationTitle(),
+                              qtText(m_session->whyReply(static_cast<std::size_t>(line))),
+                              QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("WhyReplyBox"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  connect(box, &QMessageBox::finished, this, &TForm1::Timer1Timer);
+  box->open();
+}
+
+void TForm1::neverAgain(int line) {
+  if (teaching() || m_errorBox->isOpen()) return;
+  const Session::Removed removed = m_session->neverAgain(static_cast<std::size_t>(line));
+  if (!removed.error.empty()) {
+    showError(removed.error);
+    return;
+  }
+  if (!removed.notice.empty()) m_notice->show(qtText(removed.notice));
+}
+
 void TForm1::N3Click() {
   SpeedButton1->click();
 }

@@ -122,6 +122,13 @@ class TForm1 : public QMainWindow {
   // smaller, the window takes its length instead.
   void placeOnDesktop();
 
+  // «Почему такой ответ?» on line `line` of the transcript: a box says where
+  // the reply came from.
+  void showWhyReply(int line);
+  // «Больше так не отвечать» on line `line`: the reply is removed where it
+  // came from, and panel 1 says so; a failure goes to the error box.
+  void neverAgain(int line);
+
   // Shows `message` of a failed handler in the error box; nothing when it is
   // empty.
   void showError(const std::string& message);

@@ -25,6 +25,7 @@
 #include "main_window.h"
 #include "paste_as_one_line.h"
 #include "qt_text.h"
+#include "reply_context_menu.h"
 #include "status_notice.h"
 #include "texts.h"
 #include "transcript_keys.h"
@@ -100,6 +101,9 @@ void TForm1::createTranscriptArea() {
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   RichEdit1->setAcceptRichText(false);
   useButtonFace(RichEdit1);
+  new ReplyContextMenu(RichEdit1, {[this](int line) { return m_session->isReply(line); },
+                                   [this](int line) { showWhyReply(line); },
+                                   [this](int line) { neverAgain(line); }});
   auto* frame = new QVBoxLayout(TabControl1);
   frame->setContentsMargins(3, 5, 4, 4);
   frame->addWidget(RichEdit1);

@@ -4,6 +4,7 @@
 // themselves are stopped so that no test waits for real time.
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -100,6 +102,7 @@ class MainWindowTest : public QObject {
   void failedTeachIsReportedAndChangesNoFile_data();
   void failedTeachIsReportedAndChangesNoFile();
   void ctrlZTakesBackTheLessonsNewestFirst();
+  void replyContextMenuTellsWhyAndRemovesTheReply();
 
  private:
   // Builds Form1 in the current folder, stops its idle timer, shows it and,
@@ -807,6 +810,48 @@ void MainWindowTest::failedTeachIsReportedAndChangesNoFile() {
            qPrintable(openBoxes().front()->text()));
   QCOMPARE(m_workspace->read("Words.Dat"), words);
   QVERIFY(!Edit1->isReadOnly());
+}
+
+void MainWindowTest::replyContextMenuTellsWhyAndRemovesTheReply() {
+  QVERIFY(openForm());
+  typeText(Edit1, QStringLiteral("привет"));
+  QTest::keyClick(Edit1, Qt::Key_Return);
+  auto* RichEdit1 = child<QTextEdit>("RichEdit1");
+  auto menuOn = [&](int line) {
+    const QTextBlock block = RichEdit1->document()->findBlockByNumber(line);
+    const QPoint pos = RichEdit1->cursorRect(QTextCursor(block)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, RichEdit1->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(RichEdit1->viewport(), &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  };
+  QMenu* onPhrase = menuOn(0);
+  QVERIFY(onPhrase != nullptr);
+  QVERIFY(onPhrase->findChild<QAction*>(QStringLiteral("WhyReply")) == nullptr);
+  onPhrase->close();
+
+  QMenu* onReply = menuOn(1);
+  QVERIFY(onReply != nullptr);
+  auto* why = onReply->findChild<QAction*>(QStringLiteral("WhyReply"));
+  QVERIFY(why != nullptr);
+  QCOMPARE(why->text(), QStringLiteral("Почему такой ответ?"));
+  why->trigger();
+  onReply->close();
+  QTRY_COMPARE(openBoxes().size(), 1);
+  QCOMPARE(openBoxes().front()->windowTitle(), QStringLiteral("Собеседник"));
+  QCOMPARE(openBoxes().front()->text(),
+           QStringLiteral("В вашей фразе есть ключ «ПРИВЕТ» (в словах «привет»), и это один из "
+                          "ответов, выученных для него: строка 2 файла Words.Dat."));
+  dismiss(openBoxes().front());
+
+  QMenu* again = menuOn(1);
+  auto* never = again->findChild<QAction*>(QStringLiteral("NeverAgain"));
+  QVERIFY(never != nullptr);
+  QCOMPARE(never->text(), QStringLiteral("Больше так не отвечать"));
+  never->trigger();
+  again->close();
+  QCOMPARE(panel(1), QStringLiteral("Этот ответ удалён у ключа «ПРИВЕТ» в Words.Dat."));
+  QCOMPARE(sobesednik::decodeBaseFile(m_workspace->read("Words.Dat")),
+           sobesednik::testing::cpLines({"Ключи", "ПРИВЕТ^"}));
 }
 
 #include "main_window_test.moc"

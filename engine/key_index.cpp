@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::uint32_t kNone = KeyTable::kNone;
 
+// A line read by the line-by-line search costs about as much as this many
+// probes of the index.
+constexpr std::size_t kProbesPerLine = 8;
+
 // Probes, or keys of a build, whose slots are fetched together.
 constexpr std::size_t kBatch = 16;
 
@@ -77,7 +81,8 @@ std::optional<std::size_t> KeyIndex::keywordLine(std::string_view phraseKey) {
     return firstKeywordLine(lines_, phraseKey);
   }
   if (lengths_.lines() == 0) return std::nullopt;
-  if (lengths_.substringsOf(phraseKey.size(), lengths_.lines()) > lengths_.lines()) {
+  if (lengths_.substringsOf(phraseKey.size(), kProbesPerLine * lengths_.lines()) >
+      kProbesPerLine * lengths_.lines()) {
     ++scans_;
     return firstKeywordLine(lines_, phraseKey);
   }

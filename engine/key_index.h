@@ -25,7 +25,7 @@
 // Fenwick tree of the live ones that turns stamps into line numbers and back;
 // a KeyTable from each key's tag to the first of its lines, whose stamps
 // chain on to the next line with that tag; the KeyLengths of the keys with
-// replies, and a StartFilter of how they start.
+// replies, and a StartFilter of how they start and how long they are.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "clock_random.h"
 
 #include <chrono>
+#include <random>
 
 namespace sobesednik {
 
@@ -13,15 +14,11 @@ ClockRandom::ClockRandom(Clock clock) : clock_(std::move(clock)) {
 void ClockRandom::reseed() {
   const std::uint64_t now = clock_();
   const std::uint64_t count = ++reseeds_;
-  std::seed_seq seed{static_cast<std::uint32_t>(now),   static_cast<std::uint32_t>(now >> 32),
-                     static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(count >> 32),
-                     static_cast<std::uint32_t>(salt_), static_cast<std::uint32_t>(salt_ >> 32)};
-  generator_.seed(seed);
+  generator_.seed({salt_, now, count});
 }
 
 std::size_t ClockRandom::below(std::size_t n) {
-  if (n == 0) return 0;
-  return std::uniform_int_distribution<std::size_t>(0, n - 1)(generator_);
+  return static_cast<std::size_t>(generator_.below(n));
 }
 
 std::uint64_t ClockRandom::systemClockNanoseconds() {

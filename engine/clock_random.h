@@ -8,8 +8,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 
+#include "draw_generator.h"
 #include "random_source.h"
 
 namespace sobesednik {
@@ -35,7 +35,7 @@ class ClockRandom : public RandomSource {
   Clock clock_;
   std::uint64_t salt_;
   std::uint64_t reseeds_ = 0;
-  std::mt19937_64 generator_;
+  DrawGenerator generator_;
 };
 
 }  // namespace sobesednik

@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::uint32_t kNone = KeyTable::kNone;
 
+// A line read by the line-by-line search costs about as much as this many
+// probes of the index.
+constexpr std::size_t kProbesPerLine = 8;
+
 // Probes, or keys of a build, whose slots are fetched together.
 constexpr std::size_t kBatch = 16;
 
@@ -20,14 +24,13 @@ constexpr std::uint8_t kLive = 1;     // its line is in the list
 constexpr std::uint8_t kKeyed = 2;    // its line is not line 0 and has a key delimiter
 constexpr std::uint8_t kReplies = 4;  // ... with something after it
 
-// How many of the key `lengths` (ascending) to probe from `start` on in
-// `phraseKey`: all up to the end of the input, or only those shorter than
-// the start filter's when no key starts as the input does there.
-std::size_t probesAt(const StartFilter& starts, const std::vector<std::size_t>& lengths,
-                     std::string_view phraseKey, std::size_t start) {
-  const std::size_t rest = phraseKey.size() - start;
-  const bool mayStart = rest >= StartFilter::kLength && starts.mayStart(phraseKey.substr(start));
-  const std::size_t longest = mayStart ? rest : std::min(rest, StartFilter::kLength - 1);
+// How many of the key `lengths` (ascending) may be probed from a start with
+// `rest` characters left in the input: all up to `rest`, or only those
+// shorter than the start filter's when no key starts as the input does there
+// (`startLengths` is 0).
+std::size_t candidatesAt(const std::vector<std::size_t>& lengths, std::size_t rest,
+                         std::uint64_t startLengths) {
+  const std::size_t longest = startLengths != 0 ? rest : std::min(rest, StartFilter::kLength - 1);
   return static_cast<std::size_t>(std::upper_bound(lengths.begin(), lengths.end(), longest) -
                                   lengths.begin());
 }
@@ -64,20 +67,21 @@ inline LineKey keyOf(std::string_view line) {
 // another, that equal the key's first characters in order, and when it
 // reaches L the last L characters taken are the key: a key the scan finds is
 // a substring of `phraseKey`, of a length that some key with replies has.
-// Every such substring is probed (the start filter passes over a start only
-// when no key of StartFilter::kLength or more characters starts there), so
-// every line the scan would hit is a candidate; the scan itself, run on each
-// candidate's key, drops the keys that are substrings but are not found (АБ
-// in ААБ). Of the lines with one key the one nearest the top is taken, and
-// of all keys found the line nearest the top: the line where the
-// line-by-line search stops.
+// Every such substring is probed (the start filter passes over a substring
+// only when no key with replies of its length, StartFilter::kLength or more,
+// starts as it does), so every line the scan would hit is a candidate; the
+// scan itself, run on each candidate's key, drops the keys that are
+// substrings but are not found (АБ in ААБ). Of the lines with one key the
+// one nearest the top is taken, and of all keys found the line nearest the
+// top: the line where the line-by-line search stops.
 std::optional<std::size_t> KeyIndex::keywordLine(std::string_view phraseKey) {
   if (!refresh()) {
     ++scans_;
     return firstKeywordLine(lines_, phraseKey);
   }
   if (lengths_.lines() == 0) return std::nullopt;
-  if (lengths_.substringsOf(phraseKey.size(), lengths_.lines()) > lengths_.lines()) {
+  if (lengths_.substringsOf(phraseKey.size(), kProbesPerLine * lengths_.lines()) >
+      kProbesPerLine * lengths_.lines()) {
     ++scans_;
     return firstKeywordLine(lines_, phraseKey);
   }
@@ -86,29 +90,37 @@ std::optional<std::size_t> KeyIndex::keywordLine(std::string_view phraseKey) {
   return lineOf(best);
 }
 
-// The stamp of keywordLine's line; kNone when there is none. The tags of a
+// The stamp of keywordLine's line; kNone when there is none. At each start
+// the lengths that the start filter rules out are passed over; the tags of a
 // batch of probes are worked out first and their slots fetched together, so
 // that the waits for memory overlap.
 std::uint32_t KeyIndex::firstKeywordStamp(std::string_view phraseKey) const {
   const std::vector<std::size_t>& lengths = lengths_.lengths();
   std::uint32_t best = kNone;
   for (std::size_t start = 0; start < phraseKey.size(); ++start) {
-    const std::size_t probes = probesAt(starts_, lengths, phraseKey, start);
+    const std::size_t rest = phraseKey.size() - start;
+    const std::uint64_t startLengths =
+        rest >= StartFilter::kLength ? starts_.lengthsAt(phraseKey.substr(start)) : 0;
+    const std::size_t candidates = candidatesAt(lengths, rest, startLengths);
     std::uint64_t hash = kKeyHashStart;
     std::size_t hashed = 0;
-    for (std::size_t batch = 0; batch < probes; batch += kBatch) {
+    for (std::size_t k = 0; k < candidates;) {
+      std::size_t probed[kBatch];
       std::uint32_t tags[kBatch];
-      const std::size_t count = std::min(kBatch, probes - batch);
-      for (std::size_t k = 0; k < count; ++k) {
-        for (; hashed < lengths[batch + k]; ++hashed)
-          hash = keyHashStep(hash, phraseKey[start + hashed]);
-        tags[k] = keyTag(hash);
-        table_.prefetch(tags[k]);
+      std::size_t count = 0;
+      for (; k < candidates && count < kBatch; ++k) {
+        const std::size_t length = lengths[k];
+        if (length >= StartFilter::kLength && !StartFilter::mayHave(startLengths, length)) continue;
+        for (; hashed < length; ++hashed) hash = keyHashStep(hash, phraseKey[start + hashed]);
+        probed[count] = length;
+        tags[count] = keyTag(hash);
+        table_.prefetch(tags[count]);
+        ++count;
       }
-      for (std::size_t k = 0; k < count; ++k) {
-        const std::uint32_t head = table_.head(tags[k]);
+      for (std::size_t j = 0; j < count; ++j) {
+        const std::uint32_t head = table_.head(tags[j]);
         if (head < best)
-          best = firstFound(head, best, phraseKey.substr(start, lengths[batch + k]), phraseKey);
+          best = firstFound(head, best, phraseKey.substr(start, probed[j]), phraseKey);
       }
     }
   }

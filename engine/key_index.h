@@ -11,8 +11,9 @@
 // the substrings of PhraseKey of the lengths that keys have, from the places
 // where a key may start (a small filter of the keys' first characters), runs
 // the scan only on the lines whose key equals one of them, and takes the line
-// nearest the top. An input with more such substrings than there are keys is
-// searched line by line instead.
+// nearest the top. An input with more such substrings than eight times the
+// keys (a line read costs about as much as eight probes) is searched line by
+// line instead.
 //
 // An index serves one list for its whole life. It describes the list as of
 // one LineList::version(). The learning stage's changes, made through add()
@@ -24,7 +25,7 @@
 // Fenwick tree of the live ones that turns stamps into line numbers and back;
 // a KeyTable from each key's tag to the first of its lines, whose stamps
 // chain on to the next line with that tag; the KeyLengths of the keys with
-// replies, and a StartFilter of how they start.
+// replies, and a StartFilter of how they start and how long they are.
 #pragma once
 
 #include <cstddef>

@@ -6,18 +6,16 @@
 namespace sobesednik {
 
 std::optional<std::size_t> firstKeywordLine(const LineList& words, std::string_view phraseKey) {
-  for (std::size_t i = 1; i < words.count(); ++i) {
-    const std::string_view line = words.line(i);
-    if (!hasReplies(line)) continue;
-    if (keywordFound(line.substr(0, findKeyDelimiter(line)), phraseKey)) return i;
-  }
-  return std::nullopt;
+  return words.findLine(1, [phraseKey](std::string_view line) {
+    const std::size_t delimiter = findKeyDelimiter(line);
+    // A line with replies: a key delimiter with something after it.
+    if (delimiter == std::string_view::npos || delimiter + 1 == line.size()) return false;
+    return keywordFound(line.substr(0, delimiter), phraseKey);
+  });
 }
 
 std::optional<std::size_t> firstKeyLine(const LineList& words, std::string_view key) {
-  for (std::size_t i = 1; i < words.count(); ++i)
-    if (learningKey(words.line(i)) == key) return i;
-  return std::nullopt;
+  return words.findLine(1, [key](std::string_view line) { return learningKey(line) == key; });
 }
 
 }  // namespace sobesednik

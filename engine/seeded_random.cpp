@@ -13,10 +13,7 @@ SeededRandom::SeededRandom(std::uint64_t seed) : seed_(seed) {
 }
 
 void SeededRandom::seedFrom(std::uint64_t stream, std::uint64_t count) {
-  std::seed_seq sequence{static_cast<std::uint32_t>(seed_), static_cast<std::uint32_t>(seed_ >> 32),
-                         static_cast<std::uint32_t>(stream), static_cast<std::uint32_t>(count),
-                         static_cast<std::uint32_t>(count >> 32)};
-  generator_.seed(sequence);
+  generator_.seed({seed_, stream, count});
 }
 
 void SeededRandom::beginSay() {
@@ -28,8 +25,7 @@ void SeededRandom::reseed() {
 }
 
 std::size_t SeededRandom::below(std::size_t n) {
-  if (n == 0) return 0;
-  return std::uniform_int_distribution<std::size_t>(0, n - 1)(generator_);
+  return static_cast<std::size_t>(generator_.below(n));
 }
 
 }  // namespace sobesednik

@@ -3,12 +3,14 @@
 //
 // The draws of say command k (counted from 1 by beginSay) depend only on the
 // seed and k; the idle timer's reseeds draw from a stream of their own, so
-// idle ticks between commands never shift the draws of a command.
+// idle ticks between commands never shift the draws of a command. Each
+// reseed fills the generator's state from the seed, the stream and the
+// count (see DrawGenerator).
 #pragma once
 
 #include <cstdint>
-#include <random>
 
+#include "draw_generator.h"
 #include "random_source.h"
 
 namespace sobesednik {
@@ -30,7 +32,7 @@ class SeededRandom : public RandomSource {
   std::uint64_t seed_;
   std::uint64_t says_ = 0;
   std::uint64_t idleReseeds_ = 0;
-  std::mt19937_64 generator_;
+  DrawGenerator generator_;
 };
 
 }  // namespace sobesednik

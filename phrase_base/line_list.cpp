@@ -62,9 +62,7 @@ bool LineList::holds(std::string_view text, std::size_t first) const {
   if (!hashed_ && !askedOnce_) {
     // Once only, a hash would cost more than it saves.
     askedOnce_ = true;
-    for (std::size_t i = first; i < count_; ++i)
-      if (line(i) == text) return true;
-    return false;
+    return findLine(first, [text](std::string_view line) { return line == text; }).has_value();
   }
   const std::hash<std::string_view> hasher;
   if (!hashed_) {

@@ -39,6 +39,22 @@ class LineList {
   // Line i without a line break; the empty text for i at or beyond count().
   const std::string& line(std::size_t i) const;
 
+  // Calls `visit` with each line from line `first` on, in order, as a
+  // std::string_view, until it returns true; gives the number of that line,
+  // or nullopt when it never did. Reads the lines one after another, without
+  // looking up each line's place as line() does.
+  template <class Visit>
+  std::optional<std::size_t> findLine(std::size_t first, Visit&& visit) const {
+    if (first >= count_) return std::nullopt;
+    std::size_t i = first;
+    for (std::size_t slot = slotOf(first); slot < slots_.size(); ++slot) {
+      if (freeSlots_ != 0 && free_[slot]) continue;
+      if (visit(std::string_view(slots_[slot]))) return i;
+      ++i;
+    }
+    return std::nullopt;
+  }
+
   // Appends `text` as the new last line. Throws std::invalid_argument when
   // `text` holds a CR or an LF: no file could give such a line back.
   void add(std::string text);

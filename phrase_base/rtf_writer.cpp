@@ -67,18 +67,27 @@ class PieceWriter {
     out_ += text.size();
   }
 
+  // Writes `line` escaped, in runs of as many characters as surely fit
+  // (each takes at most four bytes), with one check of room a run.
   void putLine(const std::string& line, const EscapeTable& escapes) {
+    const char* c = line.data();
+    const char* const end = c + line.size();
     bool afterSpace = false;
-    for (char c : line) {
+    while (c != end) {
       if (!room()) return;
-      auto b = static_cast<unsigned char>(c);
-      if (b == ' ' && afterSpace) {
-        put(kSpaceAfterSpace);
-      } else {
-        std::memcpy(out_, escapes.text[b].data(), 4);
-        out_ += escapes.length[b];
+      const auto fit = static_cast<std::size_t>(buffer_.get() + pieceSize_ + kSlack - out_) / 4;
+      const char* const stop = c + std::min(fit, static_cast<std::size_t>(end - c));
+      for (; c != stop; ++c) {
+        const auto b = static_cast<unsigned char>(*c);
+        if (b == ' ' && afterSpace) {
+          std::memcpy(out_, kSpaceAfterSpace.data(), kSpaceAfterSpace.size());
+          out_ += kSpaceAfterSpace.size();
+        } else {
+          std::memcpy(out_, escapes.text[b].data(), 4);
+          out_ += escapes.length[b];
+        }
+        afterSpace = b == ' ';
       }
-      afterSpace = b == ' ';
     }
   }
 
@@ -107,7 +116,7 @@ const EscapeTable& escapeTable() {
 bool writeRtfLines(const std::vector<std::string>& lines, const RtfSink& sink) {
   const EscapeTable& escapes = escapeTable();
   static_assert(kHeader.size() <= kPieceSize && kParagraph.size() <= kSlack &&
-                kFooter.size() <= kSlack);
+                kSpaceAfterSpace.size() <= 4 && kFooter.size() <= kSlack);
   // At most four bytes a character: a piece need never be larger than that.
   std::size_t bound = kHeader.size() + kFooter.size() + lines.size() * kParagraph.size();
   for (const std::string& line : lines) bound += 4 * line.size();

@@ -213,7 +213,8 @@ int differences(KeyIndex& index, RandomWords& random, std::size_t inputs, const 
                 Telling* telling = nullptr) {
   int differ = 0;
   for (std::size_t k = 0; k < inputs; ++k) {
-    const std::string phraseKey = random.input(k % 8 == 7 ? 90 : 14);
+    // Now and then an input long enough that the index searches line by line.
+    const std::string phraseKey = random.input(k % 8 == 7 ? 700 : k % 8 == 3 ? 90 : 14);
     const std::optional<std::size_t> expected = firstKeywordLine(index.lines(), phraseKey);
     if (telling != nullptr) telling->count(index.lines(), phraseKey, expected);
     const std::optional<std::size_t> got = index.keywordLine(phraseKey);

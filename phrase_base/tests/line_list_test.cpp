@@ -5,6 +5,7 @@
 #include "temp_dir.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -87,7 +88,8 @@ TEST_F(LineListTest, LongLinesStayWhole) {
 }
 
 // Random adds and removes anywhere, with the free places of removed lines
-// dropped from time to time, against a plain vector.
+// dropped from time to time, against a plain vector; reads by line number,
+// by holds() and by findLine().
 TEST(LineListModelTest, AddsAndRemovesAsAPlainVector) {
   std::mt19937 random(12345);
   for (const std::size_t start : {0u, 1u, 5u, 3000u}) {
@@ -111,9 +113,18 @@ TEST(LineListModelTest, AddsAndRemovesAsAPlainVector) {
         // A line that may stand anywhere, or nowhere, from a random line on.
         const std::string text = random() % 2 ? model[random() % model.size()] : "none";
         const std::size_t first = random() % (model.size() + 1);
-        const bool expected = std::find(model.begin() + static_cast<std::ptrdiff_t>(first),
-                                        model.end(), text) != model.end();
-        ASSERT_EQ(list.holds(text, first), expected) << "start " << start << ", step " << step;
+        const auto at =
+            std::find(model.begin() + static_cast<std::ptrdiff_t>(first), model.end(), text);
+        ASSERT_EQ(list.holds(text, first), at != model.end())
+            << "start " << start << ", step " << step;
+        // The same line read one after another, as the line-by-line searches do.
+        const std::optional<std::size_t> expected =
+            at == model.end()
+                ? std::nullopt
+                : std::optional<std::size_t>(static_cast<std::size_t>(at - model.begin()));
+        ASSERT_EQ(list.findLine(first, [&](std::string_view line) { return line == text; }),
+                  expected)
+            << "start " << start << ", step " << step << ", findLine";
       }
       ASSERT_EQ(list.count(), model.size()) << "start " << start << ", step " << step;
       if (step % 3001 == 0) {

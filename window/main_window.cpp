@@ -107,7 +107,7 @@ void TForm1::FormCreate() {
 void TForm1::N2Click() {
   m_session->newDialogue();
   m_transcript->clear();
-  Edit1->clear();
+  Edit1->setText(QString());
 }
 
 void TForm1::N7Click() {
@@ -205,7 +205,9 @@ void TForm1::SpeedButton1Click() {
   if (!said.shown) return;
   m_transcript->append(qtText(said.phrase), Speaker::kUser);
   m_transcript->append(qtText(said.reply), Speaker::kSystem);
-  Edit1->clear();
+  // setText, unlike clear(), also forgets the line's undo history, so that
+  // Ctrl+Z next takes back the lesson and does not bring the phrase back.
+  Edit1->setText(QString());
 }
 
 void TForm1::Timer1Timer() {

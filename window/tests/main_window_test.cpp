@@ -676,12 +676,16 @@ void MainWindowTest::ctrlZTakesBackTheLessonsNewestFirst() {
   say(QStringLiteral("кто ты?"));   // filed in W2.Dat, a new key
   QCOMPARE(transcriptLines().size(), 6);
 
-  // While the line holds typing of its own, Ctrl+Z undoes that.
+  // A said phrase does not come back into the line; typing of its own is
+  // undone first.
+  QVERIFY(!Edit1->isUndoAvailable());
   typeText(Edit1, QStringLiteral("аб"));
   QTest::keyClick(Edit1, Qt::Key_Z, Qt::ControlModifier);
   QVERIFY(Edit1->text() != QStringLiteral("аб"));
-  while (Edit1->isUndoAvailable()) Edit1->undo();
+  while (Edit1->isUndoAvailable()) QTest::keyClick(Edit1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(Edit1->text(), QString());
+  QCOMPARE(transcriptLines().size(), 6);
+  QCOMPARE(colourOfLine(5), QColor(255, 0, 0));
 
   QTest::keyClick(Edit1, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(panel(1), QStringLiteral("Урок фразы «Кто ты?» забыт."));

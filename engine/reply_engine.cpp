@@ -106,6 +106,25 @@ NeverAgainOutcome ReplyEngine::neverAgain(const ReplyOrigin& origin, std::string
   return removeReply(folder_, lists_, origin, reply);
 }
 
+std::vector<Occurrence> ReplyEngine::find(std::string_view text) {
+  const BaseFolder::Lock lock = lockFolder();
+  return findInBase(folder_, lists_, text);
+}
+
+std::vector<Occurrence> ReplyEngine::forgetText(std::string_view text) {
+  const BaseFolder::Lock lock = lockFolder();
+  folder_.deferSaves();
+  try {
+    std::vector<Occurrence> removed =
+        sobesednik::forgetText(folder_, lists_, text, normalizePhrase(text));
+    folder_.commitSaves();
+    return removed;
+  } catch (...) {
+    if (folder_.deferring()) folder_.dropSaves();
+    throw;
+  }
+}
+
 void ReplyEngine::createLoad() {
   const BaseFolder::Lock lock = lockFolder();
   folder_.load(kWordsDatAtCreate, lists_.words);

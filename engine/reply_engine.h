@@ -29,6 +29,7 @@
 #include "conversation_state.h"
 #include "forget_lesson.h"
 #include "never_again.h"
+#include "phrase_search.h"
 #include "random_source.h"
 #include "recent_dialogue.h"
 #include "say_result.h"
@@ -90,6 +91,16 @@ class ReplyEngine {
   // under the folder's lock (see removeReply). Throws BaseFileError (kBusy
   // past the lock wait); the file is then as before.
   NeverAgainOutcome neverAgain(const ReplyOrigin& origin, std::string_view reply);
+
+  // Where `text` (Windows-1251, not empty) stands in the phrase base (see
+  // findInBase), under the folder's lock. Throws BaseFileError.
+  std::vector<Occurrence> find(std::string_view text);
+  // Forgets `text` as typed: as a reply of every key (also in the form a say
+  // command stores replies) and as a line of W1.Dat and W2.Dat (see
+  // forgetText), under the folder's lock, all changed files in one step.
+  // Returns what was removed. Throws BaseFileError; the files are then as
+  // before.
+  std::vector<Occurrence> forgetText(std::string_view text);
 
   // The load of the window's creation: "Base\Words.dat" into Words.Dat's
   // list. Throws BaseFileError.

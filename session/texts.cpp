@@ -8,6 +8,7 @@
 #include "forget_lesson.h"
 #include "lesson.h"
 #include "never_again.h"
+#include "phrase_search.h"
 #include "reply_origin.h"
 #include "teach.h"
 
@@ -343,6 +344,29 @@ std::string_view whyReplyItem() {
 }
 std::string_view neverAgainItem() {
   return "Больше так не отвечать";
+}
+
+std::string occurrence(const Occurrence& place) {
+  std::string line = fileName(place.file) + ":" + number(place.line + 1) + ": ";
+  switch (place.part) {
+    case Occurrence::Part::kKey:
+      return line + "ключ «" + cp1251ToUtf8(place.text) + "»";
+    case Occurrence::Part::kReply:
+      return line + "ответ «" + cp1251ToUtf8(place.text) + "» у ключа «" + cp1251ToUtf8(place.key) +
+             "»";
+    case Occurrence::Part::kLine:
+      break;
+  }
+  return line + "строка «" + cp1251ToUtf8(place.text) + "»";
+}
+
+std::string notFound(std::string_view text) {
+  return "«" + std::string(text) + "» в базе фраз нет.";
+}
+
+std::string nothingToRemove(std::string_view text) {
+  return "Удалять нечего: «" + std::string(text) +
+         "» нет ни среди ответов ключей, ни среди строк W1.Dat и W2.Dat.";
 }
 
 }  // namespace sobesednik::text

@@ -18,6 +18,7 @@ struct BaseLocation;
 struct BaseLocationError;
 struct ForgetOutcome;
 struct Lesson;
+struct Occurrence;
 struct ReplyOrigin;
 enum class NeverAgainOutcome;
 struct TeachSummary;
@@ -122,6 +123,14 @@ std::string neverAgainDone(const ReplyOrigin& origin, NeverAgainOutcome outcome)
 // The items of the transcript's context menu on a reply.
 std::string_view whyReplyItem();    // «Почему такой ответ?»
 std::string_view neverAgainItem();  // «Больше так не отвечать»
+
+// A place of a text in the phrase base, for a line of its own: «Words.Dat:3:
+// ключ «ПОКА»», «Words.Dat:2: ответ «Пока.» у ключа «ПРИВЕТ»», «W1.Dat:2:
+// строка «пока»» (lines counted from 1).
+std::string occurrence(const Occurrence& place);
+// --find found nothing; --forget had nothing to remove (`text` UTF-8).
+std::string notFound(std::string_view text);
+std::string nothingToRemove(std::string_view text);
 
 }  // namespace text
 }  // namespace sobesednik

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base_edit_commands.h"
 #include "base_folder.h"
 #include "base_location.h"
 #include "clock_random.h"
@@ -59,6 +60,10 @@ int main(int argc, char* argv[]) {
   } else {
     random = std::make_unique<sobesednik::ClockRandom>();
   }
+  if (command.options.find)
+    return sobesednik::runFind(folder, *command.options.find, stdout, stderr);
+  if (command.options.forget)
+    return sobesednik::runForget(folder, *command.options.forget, stdout, stderr);
   if (command.options.teach)
     return sobesednik::runTeach(folder, *random, *command.options.teach, stderr,
                                 ::isatty(STDERR_FILENO) == 1);

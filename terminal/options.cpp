@@ -41,6 +41,18 @@ std::optional<std::string> setTeach(TerminalOptions& options, std::string_view v
   return std::nullopt;
 }
 
+std::optional<std::string> setFind(TerminalOptions& options, std::string_view value) {
+  if (value.empty()) return "параметру «--find» нужен текст";
+  options.find = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> setForget(TerminalOptions& options, std::string_view value) {
+  if (value.empty()) return "параметру «--forget» нужен текст";
+  options.forget = std::string(value);
+  return std::nullopt;
+}
+
 std::optional<std::string> setSeed(TerminalOptions& options, std::string_view value) {
   std::uint64_t seed = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
@@ -68,6 +80,17 @@ constexpr Option kOptions[] = {
      "брать ответы из генератора, заданного числом N, чтобы\n"
      "запуск можно было повторить (для тестов и опытов)",
      Action::kRun, setSeed},
+    {"find", "ТЕКСТ",
+     "показать, где в базе фраз стоит ТЕКСТ (без учёта\n"
+     "регистра букв): файл, номер строки, ключ, ответ или\n"
+     "строка, по одному месту в строке",
+     Action::kRun, setFind},
+    {"forget", "ТЕКСТ",
+     "забыть ТЕКСТ: удалить его из ответов каждого ключа\n"
+     "(и в том виде, в каком фраза становится ответом) и\n"
+     "строки, равные ему, из W1.Dat и W2.Dat; показать,\n"
+     "что удалено",
+     Action::kRun, setForget},
     {"help", "", "показать эту справку и выйти", Action::kHelp, nullptr},
     {"version", "", "показать сведения о версии и выйти", Action::kVersion, nullptr},
 };
@@ -76,7 +99,8 @@ constexpr ExitStatus kExitStatuses[] = {
     {kExitOk, "ввод или обучение окончены, или даны --help либо --version"},
     {kExitFailure,
      "базу фраз не удалось загрузить, создать или сохранить, текст\n"
-     "для обучения не удалось прочитать, или стандартный вывод закрыт"},
+     "для обучения не удалось прочитать, стандартный вывод закрыт,\n"
+     "или --find не нашёл текст, а --forget не нашёл, что удалить"},
     {kExitUsage, "неверная командная строка"},
     {kExitInterrupted,
      "обучение прервано (Ctrl+C, SIGINT или SIGTERM): файлы\n"

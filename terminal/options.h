@@ -31,6 +31,12 @@ struct TerminalOptions {
   // --seed N: draw the replies from a generator fixed by N, so that a run can
   // be repeated.
   std::optional<std::uint64_t> seed;
+  // --find ТЕКСТ: print where the text stands in the phrase base instead of
+  // talking.
+  std::optional<std::string> find;
+  // --forget ТЕКСТ: remove the text as a reply of every key and as a line of
+  // W1.Dat and W2.Dat instead of talking.
+  std::optional<std::string> forget;
 };
 
 struct CommandLine {

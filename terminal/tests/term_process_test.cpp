@@ -60,8 +60,9 @@ class TermTest : public ::testing::Test {
       lines.push_back(sobesednik::cp1251ToUtf8(line));
     return lines;
   }
-  ChildProcess::Result run(const std::string& input) {
-    ChildProcess process(SOBESEDNIK_TERM, folder_);
+  ChildProcess::Result run(const std::string& input,
+                           const std::vector<std::string>& arguments = {}) {
+    ChildProcess process(SOBESEDNIK_TERM, folder_, {}, arguments);
     // A program whose startup fails ends without reading: then the write
     // fails, and the outputs tell the rest.
     (void)process.write(input);
@@ -151,6 +152,47 @@ TEST_F(TermTest, StartupLoadFailure) {
   EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\nНе удалось открыть " +
                             (folder_ / "Base" / "Words.Dat").string() + ": нет такого файла.\n");
   EXPECT_EQ(result.status, 1);
+}
+
+// --find prints where a text stands; --forget removes it as a reply and a
+// memory line and prints what went; each ends with 1 and a message when
+// there is nothing.
+TEST_F(TermTest, FindAndForgetAText) {
+  writeBase("Words.Dat", {"Фразы", "КАК ДЕЛА?^Пока.;Норм;", "ПОКА^"});
+  writeBase("W1.Dat", {"Отлично.", "пока"});
+  const std::string places =
+      "Words.Dat:2: ответ «Пока.» у ключа «КАК ДЕЛА?»\n"
+      "Words.Dat:3: ключ «ПОКА»\n"
+      "W1.Dat:2: строка «пока»\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+    std::string err;
+    int status;
+  } cases[] = {
+      {{"--find", "ПоК"}, places, "", 0},
+      {{"--find", "трамвай"}, "", "«трамвай» в базе фраз нет.\n", 1},
+      {{"--find", "日本"},
+       "",
+       "sobesednik-term: Символа «日» нет в кодировке Windows-1251: фраза не сказана.\n",
+       2},
+      {{"--forget=пока"},
+       "Words.Dat:2: ответ «Пока.» у ключа «КАК ДЕЛА?»\nW1.Dat:2: строка «пока»\n",
+       "",
+       0},
+      {{"--forget", "пока"},
+       "",
+       "Удалять нечего: «пока» нет ни среди ответов ключей, ни среди строк W1.Dat и W2.Dat.\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    const auto result = run("", c.arguments);
+    EXPECT_EQ(result.out, c.out) << c.arguments[0];
+    EXPECT_EQ(result.err, c.err) << c.arguments[0];
+    EXPECT_EQ(result.status, c.status) << c.arguments[0];
+  }
+  EXPECT_EQ(readBase("Words.Dat"), (std::vector<std::string>{"Фразы", "КАК ДЕЛА?^Норм;", "ПОКА^"}));
+  EXPECT_EQ(readBase("W1.Dat"), std::vector<std::string>{"Отлично."});
 }
 
 TEST_F(TermTest, StartupCountOfAnEmptyWordsDat) {

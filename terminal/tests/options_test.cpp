@@ -118,6 +118,20 @@ TEST(Options, TeachAndSeed) {
   }
 }
 
+TEST(Options, FindAndForget) {
+  CommandLine command = parseCommandLine({"--find", "пока", "--fo=ну и?"});
+  EXPECT_EQ(command.action, Action::kRun) << command.error;
+  EXPECT_EQ(command.options.find, "пока");
+  EXPECT_EQ(command.options.forget, "ну и?");
+  command = parseCommandLine({"--f", "пока"});
+  EXPECT_EQ(command.action, Action::kError);
+  EXPECT_NE(command.error.find("«--find» «--forget»"), std::string::npos) << command.error;
+  command = parseCommandLine({"--find="});
+  EXPECT_EQ(command.action, Action::kError);
+  EXPECT_NE(command.error.find("параметру «--find» нужен текст"), std::string::npos)
+      << command.error;
+}
+
 TEST(Options, ExitStatusesFollowGnu) {
   EXPECT_EQ(kExitOk, 0);
   EXPECT_EQ(kExitFailure, 1);
@@ -133,13 +147,15 @@ TEST(Options, HelpNamesEveryOptionWithinEightyColumns) {
   EXPECT_TRUE(help.starts_with("Использование: sobesednik-term [ПАРАМЕТР]...\n")) << help;
   EXPECT_TRUE(help.ends_with("\n"));
   for (const char* line :
-       {"\n      --base=ПАПКА   взять базу фраз из папки ПАПКА: из папки, в которой\n"
-        "                       есть папка Base (в любом регистре букв), или из самой\n"
-        "                       папки Base\n",
-        "\n      --teach=ФАЙЛ   обучить каждой строке файла ФАЙЛ (UTF-8; «-» —\n",
-        "\n      --seed=N       брать ответы из генератора, заданного числом N, чтобы\n",
-        "\n      --help         показать эту справку и выйти\n",
-        "\n      --version      показать сведения о версии и выйти\n",
+       {"\n      --base=ПАПКА     взять базу фраз из папки ПАПКА: из папки, в которой\n"
+        "                         есть папка Base (в любом регистре букв), или из самой\n"
+        "                         папки Base\n",
+        "\n      --teach=ФАЙЛ     обучить каждой строке файла ФАЙЛ (UTF-8; «-» —\n",
+        "\n      --seed=N         брать ответы из генератора, заданного числом N, чтобы\n",
+        "\n      --find=ТЕКСТ     показать, где в базе фраз стоит ТЕКСТ (без учёта\n",
+        "\n      --forget=ТЕКСТ   забыть ТЕКСТ: удалить его из ответов каждого ключа\n",
+        "\n      --help           показать эту справку и выйти\n",
+        "\n      --version        показать сведения о версии и выйти\n",
         "\nКод возврата:\n  0    ввод или обучение окончены, или даны --help либо --version\n",
         "\n  130  обучение прервано (Ctrl+C, SIGINT или SIGTERM): файлы\n"
         "       базы не изменены\n"})

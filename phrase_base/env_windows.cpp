@@ -182,10 +182,20 @@ class WindowsWritableFile : public WritableFile {
     return {};
   }
 
-  // A new file takes its access from the folder it is made in, as the file
-  // it replaces did; only a read-only attribute would differ, and a file
-  // that has one is never replaced.
-  Status copyAccessFrom(const FileInfo&) override { return {}; }
+  // A new file takes its access control from the folder it is made in, as
+  // the file it replaces did; what it takes over are the attributes the
+  // user may have set (hidden, system, not indexed), never read-only.
+  Status copyAccessFrom(const FileInfo& old) override {
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = old.access.permissions & kKept;
+    if (attributes == 0) return {};
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = attributes | FILE_ATTRIBUTE_ARCHIVE;
+    if (!::SetFileInformationByHandle(handle_.get(), FileBasicInfo, &basic, sizeof basic))
+      return lastError(path_);
+    return {};
+  }
 
   Status sync() override {
     return ::FlushFileBuffers(handle_.get()) ? Status() : lastError(path_);
@@ -273,6 +283,32 @@ Status lockNameOf(HANDLE handle, const std::string& path, std::wstring* name) {
   return {};
 }
 
+// Gives the file `source` the name `target`, replacing a file there. A
+// reader holds a file open for a moment (a load of another program, a virus
+// scanner), and a file open without shared deletion cannot be replaced
+// meanwhile (under Wine no open file can), so a refused replace of a file
+// that may be written is tried again for about a quarter of a second.
+Status replaceFile(const std::string& from, const std::wstring& source,
+                   const std::wstring& target) {
+  constexpr int kAttempts = 10;
+  constexpr DWORD kLongestPause = 64;
+  DWORD pause = 1;
+  for (int attempt = 1;; ++attempt) {
+    if (::MoveFileExW(source.c_str(), target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return {};
+    const DWORD error = ::GetLastError();
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const bool heldOpen =
+        (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
+        attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+    if (!heldOpen || attempt == kAttempts) return windowsError(from, error);
+    ::Sleep(pause);
+    pause = std::min(pause * 2, kLongestPause);
+  }
+}
+
 class WindowsEnv : public Env {
  public:
   Status newReadableFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override {
@@ -328,12 +364,7 @@ class WindowsEnv : public Env {
   Status rename(const std::string& from, const std::string& to) override {
     const std::wstring source = widePath(from);
     const std::wstring target = widePath(to);
-    if (!isFolder(from)) {
-      if (::MoveFileExW(source.c_str(), target.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return {};
-      return lastError(from);
-    }
+    if (!isFolder(from)) return replaceFile(from, source, target);
     if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
     const DWORD error = ::GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return windowsError(from, error);

@@ -39,17 +39,17 @@ TEST_F(BaseNamesTest, ResolvesWithoutRegardToCaseExactMatchFirst) {
     std::filesystem::remove_all(at("Base"));
     std::filesystem::remove_all(at("base"));
     for (const std::string& file : c.filesOnDisk) writeFile(file, "x");
-    EXPECT_EQ(resolveBaseName(defaultEnv(), dir_.string(), c.systemName), at(c.expected).string())
+    EXPECT_EQ(resolveBaseName(defaultEnv(), pathText(dir_), c.systemName), pathText(at(c.expected)))
         << c.name;
   }
 }
 
 TEST_F(BaseNamesTest, ForwardSlashAndRepeatedSeparatorsAreSeparatorsToo) {
   writeFile("Base/W2.Dat", "x");
-  EXPECT_EQ(resolveBaseName(defaultEnv(), dir_.string(), "base/w2.dat"),
-            at("Base/W2.Dat").string());
-  EXPECT_EQ(resolveBaseName(defaultEnv(), dir_.string(), "BASE\\\\W2.DAT"),
-            at("Base/W2.Dat").string());
+  EXPECT_EQ(resolveBaseName(defaultEnv(), pathText(dir_), "base/w2.dat"),
+            pathText(at("Base/W2.Dat")));
+  EXPECT_EQ(resolveBaseName(defaultEnv(), pathText(dir_), "BASE\\\\W2.DAT"),
+            pathText(at("Base/W2.Dat")));
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // answer alike on both, to the code and the system's text of a failure.
 #include "memory_env.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "env.h"
+#include "temporary_folder.h"
 
 namespace sobesednik {
 namespace {
@@ -76,8 +75,7 @@ TEST(MemoryEnv, MovesAndRemovesFoldersAsTheSystemDoes) {
        [](Root& r) { return r.env.rename(r.path + "/a/f", r.path + "/g"); }, Code::kOk, "", "/g"},
   };
   for (const Case& c : cases) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "memory-env-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string pattern = testing::makeTemporaryFolder("memory-env");
     MemoryEnv memory;
     memory.makeFolders("/d");
     for (Root root : {Root{defaultEnv(), pattern}, Root{memory, "/d"}}) {
@@ -90,15 +88,14 @@ TEST(MemoryEnv, MovesAndRemovesFoldersAsTheSystemDoes) {
       EXPECT_EQ(status.message(), c.message) << what;
       EXPECT_TRUE(root.exists(c.mustExist)) << what;
     }
-    std::filesystem::remove_all(pattern);
+    testing::removeTemporaryFolder(pattern);
   }
 }
 
 // Open files keep what they opened, new files never replace old ones, and a
 // folder lock excludes every other lock object until it is destroyed.
 TEST(MemoryEnv, FilesAndLocksBehaveAsOnDisk) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "memory-env-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string pattern = testing::makeTemporaryFolder("memory-env");
   MemoryEnv memory;
   memory.makeFolders("/d");
   for (Root root : {Root{defaultEnv(), pattern}, Root{memory, "/d"}}) {
@@ -132,7 +129,7 @@ TEST(MemoryEnv, FilesAndLocksBehaveAsOnDisk) {
     second.reset();
   }
   EXPECT_EQ(memory.openFiles(), 0u);
-  std::filesystem::remove_all(pattern);
+  testing::removeTemporaryFolder(pattern);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "env.h"
+#include "paths.h"
 #include "windows_text.h"
 
 namespace sobesednik {
@@ -217,6 +218,26 @@ class WindowsWritableFile : public WritableFile {
 // the lock lives: a mutex belongs to the thread that took it and may be
 // taken again by that thread, so no caller's thread may own it. When the
 // process dies the system abandons the mutex and the next waiter gets it.
+// The failure of a call that made something at `path` and met `error`: a
+// missing path whose nearest existing folder on the way is a file is no
+// folder, as POSIX tells it (ENOTDIR).
+Status makingError(const std::string& path, DWORD error) {
+  if (error == ERROR_PATH_NOT_FOUND) {
+    for (std::string up = folderOf(path); up != path && rootLength(up) < up.size();) {
+      const DWORD attributes = attributesOf(up);
+      if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+          return Status::failure(Code::kNotAFolder, path, systemMessage(error));
+        break;
+      }
+      const std::string next = folderOf(up);
+      if (next == up) break;
+      up = next;
+    }
+  }
+  return windowsError(path, error);
+}
+
 class WindowsFolderLock : public FolderLock {
  public:
   // Takes the mutex `name` for `path`; `*status` tells whether it was taken.
@@ -325,7 +346,7 @@ class WindowsEnv : public Env {
       // A folder of that name is taken as any other name is.
       if (error == ERROR_ACCESS_DENIED && attributesOf(path) != INVALID_FILE_ATTRIBUTES)
         return windowsError(path, ERROR_FILE_EXISTS);
-      return windowsError(path, error);
+      return makingError(path, error);
     }
     *file = std::make_unique<WindowsWritableFile>(handle, path);
     return {};
@@ -352,6 +373,20 @@ class WindowsEnv : public Env {
     return describeOpen(handle.get(), path, info);
   }
 
+  Status storedName(const std::string& folder, const std::string& name,
+                    std::string* stored) override {
+    const std::string path = joinedPath(folder, name);
+    if (name.find_first_of("*?") != std::string::npos)
+      return windowsError(path, ERROR_INVALID_NAME);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(widePath(path).c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return lastError(path);
+    ::FindClose(search);
+    *stored = utf8Of(found.cFileName);
+    return {};
+  }
+
   bool canWrite(const std::string& path) override {
     const DWORD attributes = attributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) return false;
@@ -364,12 +399,17 @@ class WindowsEnv : public Env {
   Status rename(const std::string& from, const std::string& to) override {
     const std::wstring source = widePath(from);
     const std::wstring target = widePath(to);
-    if (!isFolder(from)) return replaceFile(from, source, target);
+    if (!isFolder(from)) {
+      Status status = replaceFile(from, source, target);
+      if (!status.ok() && isFolder(to))
+        return Status::failure(Code::kNotAFile, from, status.message());
+      return status;
+    }
     if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
     const DWORD error = ::GetLastError();
     if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return windowsError(from, error);
-    // A folder replaces an empty folder, as on POSIX.
-    if (!isFolder(to)) return windowsError(from, error);
+    // A folder replaces an empty folder, as on POSIX, and never a file.
+    if (!isFolder(to)) return Status::failure(Code::kNotAFolder, from, systemMessage(error));
     if (!::RemoveDirectoryW(target.c_str())) {
       const DWORD removeError = ::GetLastError();
       return windowsError(from, removeError == ERROR_DIR_NOT_EMPTY ? removeError : error);
@@ -389,7 +429,7 @@ class WindowsEnv : public Env {
     // A folder made for one user inherits the access of its own folder,
     // which under the user's profile is already the user's alone.
     if (::CreateDirectoryW(widePath(path).c_str(), nullptr)) return {};
-    return lastError(path);
+    return makingError(path, ::GetLastError());
   }
 
   Status deleteFolder(const std::string& path) override {

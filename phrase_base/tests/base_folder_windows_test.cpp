@@ -257,9 +257,10 @@ TEST(BaseFolderWindowsTest, ReaderOfTheOldFileSeesItWholeDuringASave) {
   EXPECT_EQ(base.lines("W2.Dat"), kLines);
 }
 
-// A fault of the system at each step of a save (the new file cannot be made,
-// the disk is full, the file cannot be replaced) leaves the old file and no
-// temporary file.
+// A fault of the system where a save meets the system (the new file cannot
+// be made, the file cannot be replaced) leaves the old file and no temporary
+// file; BaseFolderTest.FailedSaveLeavesOldFileAndNoTemporary injects a fault
+// at every step, on Windows as on POSIX.
 TEST(BaseFolderWindowsTest, AtomicReplaceWithASystemFaultAtEachStep) {
   TestBase base(TestBase::Where::kDisk);
   base.writePlain("Words.Dat", {"old"});
@@ -302,22 +303,6 @@ TEST(BaseFolderWindowsTest, AtomicReplaceWithASystemFaultAtEachStep) {
   EXPECT_NE(held.code, Code::kOk);
   EXPECT_EQ(base.raw("Words.Dat"), before) << "replace fails";
   EXPECT_EQ(base.entries(), std::vector<std::string>{"Words.Dat"}) << "replace fails";
-
-  // The target made read-only between the preparation and the replace.
-  struct ReadOnlyAtRename : EnvWrapper {
-    explicit ReadOnlyAtRename(std::wstring target) : EnvWrapper(defaultEnv()), target_(target) {}
-    Status rename(const std::string& from, const std::string& to) override {
-      ::SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_READONLY);
-      return EnvWrapper::rename(from, to);
-    }
-    std::wstring target_;
-  } readOnly(words);
-  expectBaseFileError(
-      [&] { BaseFolder(base.location(), readOnly).saveLines(kWordsDat, kLines); },
-      BaseFileError::Kind::kSaveStream, "Failed to Save Stream", "read-only at the replace");
-  ::SetFileAttributesW(words.c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_EQ(base.raw("Words.Dat"), before) << "read-only at the replace";
-  EXPECT_EQ(base.entries(), std::vector<std::string>{"Words.Dat"}) << "read-only at the replace";
 
   base.folder().saveLines(kWordsDat, kLines);
   EXPECT_EQ(base.lines("Words.Dat"), kLines);

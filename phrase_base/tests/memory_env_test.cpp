@@ -11,6 +11,7 @@
 #include <string>
 
 #include "env.h"
+#include "platform.h"
 #include "temporary_folder.h"
 
 namespace sobesednik {
@@ -85,7 +86,12 @@ TEST(MemoryEnv, MovesAndRemovesFoldersAsTheSystemDoes) {
       c.make(root);
       const Status status = c.call(root);
       EXPECT_EQ(status.code(), c.code) << what << ": " << status.toString();
-      EXPECT_EQ(status.message(), c.message) << what;
+      // Windows has messages of its own, in the user's language.
+      if (!testing::kOnWindows || root.path == "/d") {
+        EXPECT_EQ(status.message(), c.message) << what;
+      } else {
+        EXPECT_EQ(status.message().empty(), c.code == Code::kOk) << what;
+      }
       EXPECT_TRUE(root.exists(c.mustExist)) << what;
     }
     testing::removeTemporaryFolder(pattern);
@@ -112,7 +118,8 @@ TEST(MemoryEnv, FilesAndLocksBehaveAsOnDisk) {
     std::unique_ptr<ReadableFile> in;
     ASSERT_TRUE(env.newReadableFile(f, &in).ok()) << what;
     ASSERT_TRUE(env.deleteFile(f).ok()) << what;
-    EXPECT_FALSE(root.exists("/f")) << what;
+    // Windows keeps the name of a removed file until its last handle closes.
+    if (!testing::kOnWindows || root.path == "/d") EXPECT_FALSE(root.exists("/f")) << what;
     char buffer[8];
     std::size_t got = 0;
     ASSERT_TRUE(in->read(buffer, sizeof buffer, &got).ok()) << what;

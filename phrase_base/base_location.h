@@ -7,11 +7,10 @@
 //   2. Otherwise the per-user base, $XDG_DATA_HOME/sobesednik/Base, or
 //      $HOME/.local/share/sobesednik/Base when XDG_DATA_HOME is unset, empty
 //      or relative; on Windows, where the user's application data folder is
-//      given, <application data>/Sobesednik/Base. When it does not exist it is first made from the starter
-//      base: the starter's files are copied into a hidden folder beside it,
-//      flushed, and that folder is renamed into place, so a copy cut off half
-//      way is never taken for a base. Copies left by programs that were
-//      killed while copying are removed by the next one.
+//      given, <application data>/Sobesednik/Base. When it does not exist it is first made from the
+//      starter base: the starter's files are copied into a hidden folder beside it, flushed, and
+//      that folder is renamed into place, so a copy cut off half way is never taken for a base.
+//      Copies left by programs that were killed while copying are removed by the next one.
 //
 // A folder named on the command line (locateGivenBase) replaces both steps.
 // Every file-system call goes through `env`; the process's current folder

@@ -60,12 +60,12 @@ std::optional<std::array<char32_t, 256>> decodeCodePageBytes(int codePage) {
   for (int b = 0; b < 256; ++b) {
     const char byte = static_cast<char>(b);
     wchar_t wide[2] = {};
-    const int length = ::MultiByteToWideChar(static_cast<UINT>(codePage), MB_ERR_INVALID_CHARS,
-                                             &byte, 1, wide, 2);
+    const int length =
+        ::MultiByteToWideChar(static_cast<UINT>(codePage), MB_ERR_INVALID_CHARS, &byte, 1, wide, 2);
     const bool c1StandIn = b >= 0x80 && b <= 0x9F && wide[0] == static_cast<wchar_t>(b);
     const bool leadByte = info.MaxCharSize > 1 && ::IsDBCSLeadByteEx(codePage, byte);
-    table[b] = length == 1 && !c1StandIn && !leadByte ? static_cast<char32_t>(wide[0])
-                                                       : kUnassigned;
+    table[b] =
+        length == 1 && !c1StandIn && !leadByte ? static_cast<char32_t>(wide[0]) : kUnassigned;
   }
   return table;
 }

@@ -198,9 +198,7 @@ class WindowsWritableFile : public WritableFile {
     return {};
   }
 
-  Status sync() override {
-    return ::FlushFileBuffers(handle_.get()) ? Status() : lastError(path_);
-  }
+  Status sync() override { return ::FlushFileBuffers(handle_.get()) ? Status() : lastError(path_); }
 
   Status info(FileInfo* info) override { return describeOpen(handle_.get(), path_, info); }
 
@@ -256,8 +254,8 @@ class WindowsFolderLock : public FolderLock {
         taken.set_value(lastError(path));
         return;
       }
-      const DWORD waited = ::WaitForSingleObject(mutex.get(),
-                                                 wait == Env::LockWait::kTry ? 0 : INFINITE);
+      const DWORD waited =
+          ::WaitForSingleObject(mutex.get(), wait == Env::LockWait::kTry ? 0 : INFINITE);
       if (waited == WAIT_TIMEOUT) {
         taken.set_value(Status::failure(Code::kBusy, path, systemMessage(ERROR_LOCK_VIOLATION)));
         return;
@@ -290,9 +288,9 @@ class WindowsFolderLock : public FolderLock {
 Status lockNameOf(HANDLE handle, const std::string& path, std::wstring* name) {
   std::wstring final(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = ::GetFinalPathNameByHandleW(handle, final.data(),
-                                                     static_cast<DWORD>(final.size()),
-                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD length =
+        ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0) return lastError(path);
     if (length < final.size()) {
       final.resize(length);
@@ -320,10 +318,9 @@ Status replaceFile(const std::string& from, const std::wstring& source,
       return {};
     const DWORD error = ::GetLastError();
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    const bool heldOpen =
-        (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
-        attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+    const bool heldOpen = (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
+                          attributes != INVALID_FILE_ATTRIBUTES &&
+                          (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
     if (!heldOpen || attempt == kAttempts) return windowsError(from, error);
     ::Sleep(pause);
     pause = std::min(pause * 2, kLongestPause);
@@ -389,7 +386,8 @@ class WindowsEnv : public Env {
 
   bool canWrite(const std::string& path) override {
     const DWORD attributes = attributesOf(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
+      return false;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;
     // The system's access check of a write, without writing.
     Handle handle(openHandle(path, GENERIC_WRITE, OPEN_EXISTING));
@@ -407,7 +405,8 @@ class WindowsEnv : public Env {
     }
     if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
     const DWORD error = ::GetLastError();
-    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return windowsError(from, error);
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+      return windowsError(from, error);
     // A folder replaces an empty folder, as on POSIX, and never a file.
     if (!isFolder(to)) return Status::failure(Code::kNotAFolder, from, systemMessage(error));
     if (!::RemoveDirectoryW(target.c_str())) {

@@ -201,8 +201,8 @@ TEST_F(BaseFolderTest, FailedSaveLeavesOldFileAndNoTemporary) {
     FaultyIo io;
     io.fault = c.fault;
     io.bytesBeforeFullDisk = c.bytesBeforeFullDisk;
-    expectBaseFileError([&] { BaseFolder(pathText(dir_), io).saveLines(kWordsDat, kLines); }, c.kind,
-                        c.message, c.name);
+    expectBaseFileError([&] { BaseFolder(pathText(dir_), io).saveLines(kWordsDat, kLines); },
+                        c.kind, c.message, c.name);
     EXPECT_EQ(readFile("Base/Words.Dat"), old) << c.name;
     EXPECT_EQ(entries("Base"), std::vector<std::string>{"Words.Dat"}) << c.name;
   }

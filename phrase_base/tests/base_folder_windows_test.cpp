@@ -72,8 +72,7 @@ class OtherProgram {
     std::wstring program = SOBESEDNIK_CHILD_PROGRAM;
     for (wchar_t& c : program)
       if (c == L'/') c = L'\\';
-    std::wstring line =
-        L"\"" + program + L"\" " + command + L" \"" + wide(path) + L"\" " + event;
+    std::wstring line = L"\"" + program + L"\" " + command + L" \"" + wide(path) + L"\" " + event;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -250,7 +249,8 @@ TEST(BaseFolderWindowsTest, ReaderOfTheOldFileSeesItWholeDuringASave) {
         &::CloseHandle);
     ASSERT_NE(file.get(), INVALID_HANDLE_VALUE);
     base.folder().saveLines(kW2Dat, kLines);
-    ASSERT_TRUE(::ReadFile(file.get(), seen.data(), static_cast<DWORD>(seen.size()), &got, nullptr));
+    ASSERT_TRUE(
+        ::ReadFile(file.get(), seen.data(), static_cast<DWORD>(seen.size()), &got, nullptr));
   }
   seen.resize(got);
   EXPECT_EQ(seen, old);
@@ -277,9 +277,9 @@ TEST(BaseFolderWindowsTest, AtomicReplaceWithASystemFaultAtEachStep) {
     }
     std::vector<std::string> made;
   } taken;
-  expectBaseFileError(
-      [&] { BaseFolder(base.location(), taken).saveLines(kWordsDat, kLines); },
-      BaseFileError::Kind::kCannotCreate, "Cannot create file Base\\Words.Dat", "cannot create");
+  expectBaseFileError([&] { BaseFolder(base.location(), taken).saveLines(kWordsDat, kLines); },
+                      BaseFileError::Kind::kCannotCreate, "Cannot create file Base\\Words.Dat",
+                      "cannot create");
   for (const std::string& path : taken.made) ::RemoveDirectoryW(wide(path).c_str());
   EXPECT_EQ(base.raw("Words.Dat"), before) << "cannot create";
   EXPECT_EQ(base.entries(), std::vector<std::string>{"Words.Dat"}) << "cannot create";
@@ -337,8 +337,7 @@ TEST(BaseFolderWindowsTest, CyrillicFolderNames) {
     std::string real;
     ASSERT_TRUE(defaultEnv().realPath(location + "/Base/Words.Dat", &real).ok());
     EXPECT_TRUE(real.ends_with("/Собеседник «дома»/Base/Words.Dat")) << real;
-    const BaseLocation where =
-        locateBase({location, "", "", "", ""}, defaultEnv());
+    const BaseLocation where = locateBase({location, "", "", "", ""}, defaultEnv());
     EXPECT_EQ(where.where, BaseLocation::Where::kCurrentFolder);
     EXPECT_EQ(where.base, location + "/Base");
   }

@@ -98,8 +98,7 @@ void TestBase::setMode(std::string_view file, unsigned mode) {
     memory_->setMode(target, mode);
   } else {
     std::error_code error;
-    std::filesystem::permissions(fsPath(target), static_cast<std::filesystem::perms>(mode),
-                                 error);
+    std::filesystem::permissions(fsPath(target), static_cast<std::filesystem::perms>(mode), error);
     if (error) throw std::runtime_error("cannot set the mode of " + target);
   }
 }

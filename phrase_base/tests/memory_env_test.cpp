@@ -119,7 +119,9 @@ TEST(MemoryEnv, FilesAndLocksBehaveAsOnDisk) {
     ASSERT_TRUE(env.newReadableFile(f, &in).ok()) << what;
     ASSERT_TRUE(env.deleteFile(f).ok()) << what;
     // Windows keeps the name of a removed file until its last handle closes.
-    if (!testing::kOnWindows || root.path == "/d") EXPECT_FALSE(root.exists("/f")) << what;
+    if (!testing::kOnWindows || root.path == "/d") {
+      EXPECT_FALSE(root.exists("/f")) << what;
+    }
     char buffer[8];
     std::size_t got = 0;
     ASSERT_TRUE(in->read(buffer, sizeof buffer, &got).ok()) << what;

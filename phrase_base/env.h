@@ -9,11 +9,12 @@
 //   if (s.ok()) s = file->sync();
 //   if (s.ok()) s = file->close();
 //
-// defaultEnv() is the operating system's (env_posix.cpp). A test derives
-// from EnvWrapper and overrides one call to inject a fault, wrapping the
-// file objects it hands out when the fault lies in them; the test support
-// holds MemoryEnv, a whole file tree in memory. Paths are absolute and "/"
-// separated; interrupted calls, short reads and short writes never reach a
+// defaultEnv() is the operating system's (env_posix.cpp, env_windows.cpp).
+// A test derives from EnvWrapper and overrides one call to inject a fault,
+// wrapping the file objects it hands out when the fault lies in them; the
+// test support holds MemoryEnv, a whole file tree in memory. Paths are
+// absolute, UTF-8 and "/" separated (on Windows from a drive, "C:/..."; see
+// paths.h); interrupted calls, short reads and short writes never reach a
 // caller.
 #pragma once
 

@@ -14,9 +14,9 @@ int drawIdleThreshold(RandomSource& random) {
   return threshold;
 }
 
-std::string pickIdleRemark(BaseFolder& folder, LineList& pause, RandomSource& random) {
+ReplyOrigin pickIdleRemark(BaseFolder& folder, LineList& pause, RandomSource& random) {
   folder.load(kPauseDat, pause);
-  return randomLine(pause, random);
+  return drawLine(ReplySource::kIdle, kPauseDat, pause, random);
 }
 
 }  // namespace sobesednik

@@ -6,6 +6,7 @@
 #include "base_folder.h"
 #include "line_list.h"
 #include "random_source.h"
+#include "reply_origin.h"
 
 namespace sobesednik {
 
@@ -17,9 +18,9 @@ inline constexpr int kIdleThresholdMax = 60;
 // equally likely when every reseed gives an independent draw.
 int drawIdleThreshold(RandomSource& random);
 
-// Loads Pause.Dat from `folder` into `pause` and returns a random line
-// of it (the empty text when it has none). Throws BaseFileError when it cannot
-// be opened.
-std::string pickIdleRemark(BaseFolder& folder, LineList& pause, RandomSource& random);
+// Loads Pause.Dat from `folder` into `pause` and draws a random line of it:
+// the remark is the origin's line text (the empty text when it has none). Throws BaseFileError when
+// it cannot be opened.
+ReplyOrigin pickIdleRemark(BaseFolder& folder, LineList& pause, RandomSource& random);
 
 }  // namespace sobesednik

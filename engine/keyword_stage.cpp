@@ -21,6 +21,13 @@ StageOutcome keywordStage(StageContext& context) {
   const std::size_t r = 1 + context.random.below(terminators);
   context.state.LastReply = std::string(replyAt(line, delimiter, r));
   context.result.source = ReplySource::kKeyword;
+  ReplyOrigin& origin = context.result.origin;
+  origin.source = ReplySource::kKeyword;
+  origin.file = kWordsDat;
+  origin.line = *hit;
+  origin.lineText = std::string(line);
+  origin.key = std::string(line.substr(0, delimiter));
+  origin.keyAt = context.values.PhraseKey.find(origin.key);
   return StageOutcome::kEndsPipeline;
 }
 

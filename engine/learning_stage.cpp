@@ -18,7 +18,7 @@ StageOutcome learningStage(StageContext& context) {
 
   index.add(phraseKey + "^");
   folder.save(kWordsDat, words);
-  context.result.keyLearned = true;
+  context.result.lesson.keyLine = phraseKey + "^";
   folder.load(kWordsDat, words);
 
   if (prevReplyKey.empty()) return StageOutcome::kEndsPipeline;
@@ -32,7 +32,10 @@ StageOutcome learningStage(StageContext& context) {
   extended += ';';
   index.add(std::move(extended));
   folder.save(kWordsDat, words);
-  context.result.replyAttached = true;
+  Lesson& lesson = context.result.lesson;
+  lesson.attachedKey = prevReplyKey;
+  lesson.attachedReply = context.values.Phrase + ";";
+  lesson.attachedFrom = *found;
   return StageOutcome::kEndsPipeline;
 }
 

@@ -13,7 +13,8 @@ StageOutcome memoryStage(StageContext& context) {
   const std::string_view replyFile = phrase.ends_with('?') ? kW1Dat : kW2Dat;
   LineList& replies = context.lists.memory(replyFile);
   folder.load(replyFile, replies);
-  context.state.LastReply = randomLine(replies, context.random);
+  context.result.origin = drawLine(ReplySource::kMemory, replyFile, replies, context.random);
+  context.state.LastReply = context.result.origin.lineText;
   context.result.source = ReplySource::kMemory;
 
   // Duplicate check: line 0 is an ordinary entry for the draw but is skipped here.
@@ -25,7 +26,8 @@ StageOutcome memoryStage(StageContext& context) {
   folder.load(targetFile, target);
   target.add(context.values.raw);
   folder.save(targetFile, target);
-  context.result.filedIn = targetFile;
+  context.result.lesson.filedIn = targetFile;
+  context.result.lesson.filedLine = context.values.raw;
   return StageOutcome::kPassesOn;
 }
 

@@ -2,8 +2,15 @@
 
 namespace sobesednik {
 
-std::string randomLine(const LineList& buffer, RandomSource& random) {
-  return buffer.line(random.below(buffer.count()));
+ReplyOrigin drawLine(ReplySource source, std::string_view file, const LineList& buffer,
+                     RandomSource& random) {
+  ReplyOrigin origin;
+  origin.source = source;
+  origin.file = file;
+  const std::size_t r = random.below(buffer.count());
+  if (r < buffer.count()) origin.line = r;
+  origin.lineText = buffer.line(r);
+  return origin;
 }
 
 }  // namespace sobesednik

@@ -8,7 +8,9 @@ namespace sobesednik {
 StageOutcome repeatStage(StageContext& context) {
   if (context.values.Phrase != context.values.PrevPhrase) return StageOutcome::kPassesOn;
   context.folder.load(kPovtorDat, context.lists.povtor);
-  context.state.LastReply = randomLine(context.lists.povtor, context.random);
+  context.result.origin =
+      drawLine(ReplySource::kRepeat, kPovtorDat, context.lists.povtor, context.random);
+  context.state.LastReply = context.result.origin.lineText;
   context.result.source = ReplySource::kRepeat;
   return StageOutcome::kEndsPipeline;
 }

@@ -74,11 +74,36 @@ std::optional<std::string> ReplyEngine::idleTick() {
   if (state_.IdleCount < threshold) return std::nullopt;
   {
     const BaseFolder::Lock lock = lockFolder();
-    state_.LastReply = pickIdleRemark(folder_, lists_.pause, random_);
+    remarkOrigin_ = pickIdleRemark(folder_, lists_.pause, random_);
+    state_.LastReply = remarkOrigin_.lineText;
   }
   dialogue_.append(state_.LastReply);
   state_.IdleCount = 0;
   return state_.LastReply;
+}
+
+void ReplyEngine::restore(Mark mark) {
+  state_ = std::move(mark.state);
+  state_.IdleCount = 0;
+  dialogue_ = std::move(mark.dialogue);
+}
+
+ForgetOutcome ReplyEngine::forget(const Lesson& lesson) {
+  const BaseFolder::Lock lock = lockFolder();
+  folder_.deferSaves();
+  try {
+    const ForgetOutcome outcome = forgetLesson(folder_, lists_, lesson);
+    folder_.commitSaves();
+    return outcome;
+  } catch (...) {
+    if (folder_.deferring()) folder_.dropSaves();
+    throw;
+  }
+}
+
+NeverAgainOutcome ReplyEngine::neverAgain(const ReplyOrigin& origin, std::string_view reply) {
+  const BaseFolder::Lock lock = lockFolder();
+  return removeReply(folder_, lists_, origin, reply);
 }
 
 void ReplyEngine::createLoad() {

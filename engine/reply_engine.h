@@ -27,6 +27,8 @@
 #include "base_folder.h"
 #include "base_lists.h"
 #include "conversation_state.h"
+#include "forget_lesson.h"
+#include "never_again.h"
 #include "random_source.h"
 #include "recent_dialogue.h"
 #include "say_result.h"
@@ -60,10 +62,34 @@ class ReplyEngine {
   // IdleCount then keeps the value of this tick, so the remark is tried again
   // at the next tick.
   std::optional<std::string> idleTick();
+  // Where the last remark that idleTick returned came from.
+  const ReplyOrigin& remarkOrigin() const { return remarkOrigin_; }
 
   // «Новый диалог»: the dialogue shown so far is forgotten (PrevPhrase is
   // empty until two lines follow); the conversation state stays as it is.
   void newDialogue() { dialogue_.clear(); }
+
+  // Where the conversation stands: its state and the end of the dialogue.
+  struct Mark {
+    ConversationState state;
+    RecentDialogue dialogue;
+  };
+  // The conversation as it stands now, to go back to with restore().
+  Mark mark() const { return Mark{state_, dialogue_}; }
+  // Puts the conversation back where `mark` was taken, as if nothing had
+  // been said since; the idle count starts anew.
+  void restore(Mark mark);
+
+  // Takes back `lesson`, what an earlier say command learned, from the Base
+  // files under the folder's lock, all changed files in one step (see
+  // forgetLesson). Throws BaseFileError (kBusy past the lock wait); every
+  // file is then as before.
+  ForgetOutcome forget(const Lesson& lesson);
+
+  // «Больше так не отвечать»: removes `reply`, which came from `origin`,
+  // under the folder's lock (see removeReply). Throws BaseFileError (kBusy
+  // past the lock wait); the file is then as before.
+  NeverAgainOutcome neverAgain(const ReplyOrigin& origin, std::string_view reply);
 
   // The load of the window's creation: "Base\Words.dat" into Words.Dat's
   // list. Throws BaseFileError.
@@ -84,6 +110,7 @@ class ReplyEngine {
   BaseLists lists_;
   ConversationState state_;
   RecentDialogue dialogue_;
+  ReplyOrigin remarkOrigin_;
 };
 
 }  // namespace sobesednik

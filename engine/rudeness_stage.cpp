@@ -17,7 +17,8 @@ bool holdsRudeWord(std::string_view phraseKey) {
 StageOutcome rudenessStage(StageContext& context) {
   if (!holdsRudeWord(context.values.PhraseKey)) return StageOutcome::kPassesOn;
   context.folder.load(kXDat, context.lists.x);
-  context.state.LastReply = randomLine(context.lists.x, context.random);
+  context.result.origin = drawLine(ReplySource::kRudeness, kXDat, context.lists.x, context.random);
+  context.state.LastReply = context.result.origin.lineText;
   context.result.source = ReplySource::kRudeness;
   return StageOutcome::kEndsPipeline;
 }

@@ -3,20 +3,18 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "lesson.h"
+#include "reply_origin.h"
 
 namespace sobesednik {
-
-// The stage that chose the reply of a say command.
-enum class ReplySource { kNone, kRepeat, kRudeness, kKeyword, kMemory };
 
 struct SayResult {
   std::string Phrase;  // the user's line as shown, in black
   std::string reply;   // LastReply as shown, in red
   ReplySource source = ReplySource::kNone;
-  std::string_view filedIn;    // kW1Dat or kW2Dat when the input was filed; empty otherwise
-  bool keyLearned = false;     // a new key line was added to Words.Dat
-  bool replyAttached = false;  // the phrase was attached to the previous reply's key
+  ReplyOrigin origin;  // where the reply came from
+  Lesson lesson;       // what the command added to the phrase base
 };
 
 }  // namespace sobesednik

@@ -10,10 +10,10 @@ void TeachSummary::count(const SayResult& result) {
   static_assert(static_cast<int>(ReplySource::kMemory) == 4, "one counter for each source");
   std::size_t* const byStage[] = {nullptr, &byRepeat, &byRudeness, &byKeyword, &byMemory};
   if (std::size_t* stage = byStage[static_cast<int>(result.source)]) ++*stage;
-  if (result.filedIn == kW1Dat) ++filedW1;
-  if (result.filedIn == kW2Dat) ++filedW2;
-  if (result.keyLearned) ++keysLearned;
-  if (result.replyAttached) ++repliesAttached;
+  if (result.lesson.filedIn == kW1Dat) ++filedW1;
+  if (result.lesson.filedIn == kW2Dat) ++filedW2;
+  if (result.lesson.keyLearned()) ++keysLearned;
+  if (result.lesson.replyAttached()) ++repliesAttached;
 }
 
 TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<TeachLine>& lines,

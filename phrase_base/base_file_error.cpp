@@ -21,7 +21,9 @@ std::string messageFor(BaseFileError::Kind kind, std::string_view name) {
 
 }  // namespace
 
-BaseFileError::BaseFileError(Kind kind, std::string_view name)
-    : std::runtime_error(messageFor(kind, name)), kind_(kind) {}
+BaseFileError::BaseFileError(Kind kind, std::string_view name, std::string path, Status cause)
+    : std::runtime_error(messageFor(kind, name)),
+      kind_(kind),
+      detail_(std::make_shared<const Detail>(Detail{std::move(path), std::move(cause)})) {}
 
 }  // namespace sobesednik

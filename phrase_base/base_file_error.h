@@ -1,12 +1,17 @@
 // Errors of the phrase base: a Base file that cannot be opened, read, created
 // or written. The message is the system's own text, with the file name as the
 // system spells it ("Base\Words.Dat") and without a final full stop; whoever
-// shows it to the user adds the full stop.
+// shows it to the user adds the full stop. Beside it the error keeps the
+// whole path of the file and what the system said went wrong, so that a
+// person can be told which file and why.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "status.h"
 
 namespace sobesednik {
 
@@ -21,13 +26,24 @@ class BaseFileError : public std::runtime_error {
                     // a text of the session layer instead)
   };
 
-  // Builds the error of `kind` for the file that the system calls `name`.
-  BaseFileError(Kind kind, std::string_view name);
+  // Builds the error of `kind` for the file that the system calls `name`,
+  // whose whole path is `path` (empty when not known), and the failure of
+  // the system that caused it (`cause`, ok when none is known).
+  BaseFileError(Kind kind, std::string_view name, std::string path = {}, Status cause = {});
 
   Kind kind() const { return kind_; }
+  // The whole path of the file, or empty.
+  const std::string& path() const { return detail_->path; }
+  // What failed underneath; ok when the error names no failure of the system.
+  const Status& cause() const { return detail_->cause; }
 
  private:
+  struct Detail {
+    std::string path;
+    Status cause;
+  };
   Kind kind_;
+  std::shared_ptr<const Detail> detail_;  // shared, so that copying never throws
 };
 
 }  // namespace sobesednik

@@ -8,14 +8,18 @@
 #include "base_file_error.h"
 #include "base_names.h"
 #include "base_save.h"
+#include "commit_journal.h"
 #include "file_bytes.h"
 #include "paths.h"
+#include "wait_interrupted.h"
 
 namespace sobesednik {
 namespace {
 
 using Kind = BaseFileError::Kind;
 
+// The first pause between two attempts at a lock that another holds; each
+// next one is twice as long, up to BaseFolder::kLockPollLimit.
 constexpr auto kLockPoll = std::chrono::milliseconds(5);
 
 std::string checkedLocation(const std::string& location) {
@@ -76,10 +80,14 @@ void BaseFolder::load(std::string_view name, LineList& list) {
   }
   std::string path;
   std::unique_ptr<ReadableFile> file;
-  if (!openExisting(name, path, &file).ok()) throw BaseFileError(Kind::kCannotOpen, name);
+  if (Status opened = openExisting(name, path, &file); !opened.ok())
+    throw BaseFileError(Kind::kCannotOpen, name, path, std::move(opened));
   FileInfo before;
-  if (!file->info(&before).ok() || before.kind != FileInfo::Kind::kFile)
-    throw BaseFileError(Kind::kCannotOpen, name);
+  if (Status known = file->info(&before); !known.ok())
+    throw BaseFileError(Kind::kCannotOpen, name, path, std::move(known));
+  if (before.kind != FileInfo::Kind::kFile)
+    throw BaseFileError(Kind::kCannotOpen, name, path,
+                        Status::failure(Status::Code::kNotAFile, path, "not a regular file"));
   const FileIdentity identity = before.identity;
   const bool settled = !writtenRecently(env_, identity);
 
@@ -93,15 +101,16 @@ void BaseFolder::load(std::string_view name, LineList& list) {
       FileBytes& bytes;
       ~Release() { bytes.releaseLarge(); }
     } release{bytes_};
-    if (!bytes_.readAll(*file, static_cast<std::size_t>(before.size)).ok())
-      throw BaseFileError(Kind::kLoadStream, name);
+    if (Status read = bytes_.readAll(*file, static_cast<std::size_t>(before.size)); !read.ok())
+      throw BaseFileError(Kind::kLoadStream, name, path, std::move(read));
     FileInfo after;
     unchanged =
         file->info(&after).ok() && after.identity == identity && after.size == bytes_.view().size();
     try {
       lines = decodeBaseFile(bytes_.view());
     } catch (const std::bad_alloc&) {
-      throw BaseFileError(Kind::kLoadStream, name);
+      throw BaseFileError(Kind::kLoadStream, name, path,
+                          Status::failure(Status::Code::kNoMemory, path, "out of memory"));
     }
   }
   std::optional<ListSource> source;
@@ -192,7 +201,10 @@ BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait)
     ++lockDepth_;
     return Lock(this, nullptr);
   }
-  const Env::LockWait how = wait ? Env::LockWait::kTry : Env::LockWait::kWait;
+  // A wait that must end at a limit or at the interrupt flag tries the lock
+  // again and again; any other wait is the system's.
+  const bool polled = wait || interrupt_ != nullptr;
+  const Env::LockWait how = polled ? Env::LockWait::kTry : Env::LockWait::kWait;
   const auto deadline =
       wait ? env_.monotonicNow() + *wait : std::chrono::steady_clock::time_point();
   std::unique_ptr<FolderLock> held;
@@ -203,17 +215,27 @@ BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait)
     path = pathOf(kBaseFolder);
     status = env_.lockFolder(path, how, &held);
   }
-  while (wait && status.code() == Status::Code::kBusy) {
+  std::chrono::milliseconds pause = kLockPoll;
+  while (polled && status.code() == Status::Code::kBusy) {
+    if (interrupt_ != nullptr && interrupt_->load()) throw WaitInterrupted();
     const auto now = env_.monotonicNow();
-    if (now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder);
+    if (wait && now >= deadline) throw BaseFileError(Kind::kBusy, kBaseFolder, path, status);
     env_.sleepFor(
-        std::min(kLockPoll, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+        wait ? std::min(pause, std::chrono::ceil<std::chrono::milliseconds>(deadline - now))
+             : pause);
+    pause = std::min(pause * 2, kLockPollLimit);
     status = env_.lockFolder(path, how, &held);
   }
   // No folder to lock (the loads report it), or a file system without locks.
   if (!status.ok()) return Lock();
   ++lockDepth_;
-  return Lock(this, std::move(held));
+  Lock lock(this, std::move(held));
+  // A commit of several files that a program was cut off in is completed
+  // before anything is read.
+  if (Status completed = completeCutOffCommit(env_, path); !completed.ok())
+    throw BaseFileError(Kind::kSaveStream, kBaseFolder, commitJournalPath(path),
+                        std::move(completed));
+  return lock;
 }
 
 void BaseFolder::deferSaves() {
@@ -231,12 +253,38 @@ void BaseFolder::commitSaves() {
     dropSaves();
     throw;
   }
+  // Two files or more are put in place under a journal, so that a commit cut
+  // off between two renames is completed by the next lock.
+  const bool journaled =
+      prepared.size() > 1 && std::none_of(prepared.begin(), prepared.end(),
+                                          [](const PreparedSave& save) { return save.inPlace(); });
+  const std::string base = pathOf(kBaseFolder);
+  if (journaled) {
+    std::vector<CommitRename> renames;
+    for (const PreparedSave& save : prepared) renames.emplace_back(save.temporary(), save.target());
+    if (Status written = writeCommitJournal(env_, base, renames); !written.ok()) {
+      const std::string name = deferred_.begin()->second.name;
+      prepared.clear();
+      dropSaves();
+      throw BaseFileError(Kind::kSaveStream, name, commitJournalPath(base), std::move(written));
+    }
+  }
   auto entry = deferred_.begin();
   for (PreparedSave& save : prepared) {
-    const std::optional<FileIdentity> identity = save.commit();
+    std::optional<FileIdentity> identity;
+    try {
+      identity = save.commit();
+    } catch (const BaseFileError&) {
+      // The journal completes the rest at the next lock.
+      if (journaled)
+        for (PreparedSave& left : prepared) left.leaveForJournal();
+      dropSaves();
+      throw;
+    }
     if (identity) entry->second.holder->setSource(ListSource{entry->first, *identity, true});
     ++entry;
   }
+  if (journaled) (void)removeCommitJournal(env_, base);  // a journal left is completed: no harm
   deferred_.clear();
   deferring_ = false;
 }

@@ -21,6 +21,7 @@
 // times have a coarse grain, unless the list itself was saved as that file.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -92,8 +93,19 @@ class BaseFolder {
   // Locks the Base folder, waiting for another holder without end or, with
   // `wait`, up to that long on the env's clock and then throwing
   // BaseFileError kBusy. Without a Base folder, or on a file system without
-  // locks, gives a Lock that holds nothing.
+  // locks, gives a Lock that holds nothing. While an interrupt flag is set
+  // (interruptWaitsWith), a wait ends as soon as the flag is true, throwing
+  // WaitInterrupted (wait_interrupted.h); a free folder is locked whatever
+  // the flag says. A wait with a limit or a flag tries the lock again after
+  // pauses that grow from 5 ms to kLockPollLimit; any other is the system's.
   Lock lock(std::optional<std::chrono::milliseconds> wait = std::nullopt);
+
+  // Makes every later wait of lock() watch `flag` (null: none, the default),
+  // ending within kLockPollLimit of the flag turning true. `flag` must
+  // outlive its use here; it may be set from a signal handler or another
+  // thread.
+  void interruptWaitsWith(const std::atomic<bool>* flag) { interrupt_ = flag; }
+  static constexpr std::chrono::milliseconds kLockPollLimit{50};
 
   // From now on, every save is kept in memory, and loads of a saved file
   // give what was saved, until commitSaves() or dropSaves(); no Base file
@@ -134,6 +146,7 @@ class BaseFolder {
 
   std::string location_;
   Env& env_;
+  const std::atomic<bool>* interrupt_ = nullptr;
   int lockDepth_ = 0;
   bool deferring_ = false;
   std::map<std::string, Deferred, std::less<>> deferred_;  // by path

@@ -23,7 +23,7 @@ Status writeDocument(WritableFile& file, const std::vector<std::string>& lines) 
       return status.ok();
     });
   } catch (const std::bad_alloc&) {
-    return Status::failure(Code::kIoError, "", "out of memory");
+    return Status::failure(Code::kNoMemory, "", "out of memory");
   }
   return status;
 }
@@ -98,13 +98,15 @@ void removeDeadTemporaries(Env& env, const std::string& target) {
 std::optional<FileIdentity> saveInPlace(Env& env, const std::string& target, std::string_view name,
                                         const std::vector<std::string>& lines) {
   std::unique_ptr<WritableFile> file;
-  if (!env.reopenTruncated(target, &file).ok()) throw BaseFileError(Kind::kCannotCreate, name);
+  if (Status opened = env.reopenTruncated(target, &file); !opened.ok())
+    throw BaseFileError(Kind::kCannotCreate, name, target, std::move(opened));
   FileInfo written;
   Status status = writeDocument(*file, lines);
   if (status.ok()) status = file->sync();
   if (status.ok()) status = file->info(&written);
-  const Status closed = file->close();
-  if (!status.ok() || !closed.ok()) throw BaseFileError(Kind::kSaveStream, name);
+  Status closed = file->close();
+  if (status.ok()) status = std::move(closed);
+  if (!status.ok()) throw BaseFileError(Kind::kSaveStream, name, target, std::move(status));
   return written.identity;
 }
 
@@ -125,8 +127,12 @@ PreparedSave prepareBaseSave(Env& env, const std::string& path, std::string_view
   // A file that exists must be a regular file that may be written.
   FileInfo old;
   const bool exists = env.fileInfo(save.target_, &old).ok();
-  if (exists && (old.kind != FileInfo::Kind::kFile || !old.writable || !env.canWrite(save.target_)))
-    throw BaseFileError(Kind::kCannotCreate, name);
+  if (exists && old.kind != FileInfo::Kind::kFile)
+    throw BaseFileError(Kind::kCannotCreate, name, path,
+                        Status::failure(Code::kNotAFile, save.target_, "not a regular file"));
+  if (exists && (!old.writable || !env.canWrite(save.target_)))
+    throw BaseFileError(Kind::kCannotCreate, name, path,
+                        Status::failure(Code::kPermissionDenied, save.target_, "read-only file"));
 
   std::unique_ptr<WritableFile> file;
   const Status created = createTemporary(env, save.target_, save.temporary_, &file);
@@ -136,7 +142,7 @@ PreparedSave prepareBaseSave(Env& env, const std::string& path, std::string_view
       save.inPlace_ = &lines;  // written when the save is put in place
       return save;
     }
-    throw BaseFileError(Kind::kCannotCreate, name);
+    throw BaseFileError(Kind::kCannotCreate, name, path, created);
   }
 
   Status status = writeDocument(*file, lines);
@@ -144,9 +150,11 @@ PreparedSave prepareBaseSave(Env& env, const std::string& path, std::string_view
   FileInfo made;
   if (status.ok()) status = file->sync();
   if (status.ok()) status = file->info(&made);
-  const Status closed = file->close();
-  if (!status.ok() || !closed.ok())
-    throw BaseFileError(Kind::kSaveStream, name);  // ~PreparedSave removes it
+  Status closed = file->close();
+  if (status.ok()) status = std::move(closed);
+  if (!status.ok())
+    throw BaseFileError(Kind::kSaveStream, name, path,
+                        std::move(status));  // ~PreparedSave removes it
   save.made_ = made.identity;
   return save;
 }
@@ -172,7 +180,8 @@ std::optional<FileIdentity> PreparedSave::commit() {
     inPlace_ = nullptr;
     return saveInPlace(*env_, target_, name_, lines);
   }
-  if (!env_->rename(temporary_, target_).ok()) throw BaseFileError(Kind::kSaveStream, name_);
+  if (Status renamed = env_->rename(temporary_, target_); !renamed.ok())
+    throw BaseFileError(Kind::kSaveStream, name_, target_, std::move(renamed));
   temporary_.clear();
   (void)env_->syncFolder(folderOf(target_));  // the rename is made; its flush is best effort
   removeDeadTemporaries(*env_, target_);

@@ -48,6 +48,17 @@ class PreparedSave {
   // Throws BaseFileError kSaveStream (kCannotCreate in place).
   std::optional<FileIdentity> commit();
 
+  // Whether the content is written in place at commit (a folder that
+  // refuses new files); such a save has no temporary file.
+  bool inPlace() const { return inPlace_ != nullptr; }
+  // The temporary file that holds the new content, and the file it replaces.
+  const std::string& temporary() const { return temporary_; }
+  const std::string& target() const { return target_; }
+
+  // Gives up the commit but leaves the temporary file, which a commit
+  // journal names and the next lock of the folder puts in place.
+  void leaveForJournal() { temporary_.clear(); }
+
  private:
   friend PreparedSave prepareBaseSave(Env&, const std::string&, std::string_view,
                                       const std::vector<std::string>&);

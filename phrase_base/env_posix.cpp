@@ -40,6 +40,8 @@ Code codeOf(int error) {
     case ENOSPC:
     case EDQUOT:
       return Code::kNoSpace;
+    case ENOMEM:
+      return Code::kNoMemory;
     case EWOULDBLOCK:
       return Code::kBusy;
     case EINVAL:

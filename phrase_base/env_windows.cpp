@@ -45,6 +45,9 @@ Code codeOf(DWORD error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return Code::kNoSpace;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return Code::kNoMemory;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
       return Code::kBusy;

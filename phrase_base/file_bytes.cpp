@@ -30,7 +30,7 @@ Status FileBytes::readAll(ReadableFile& file, std::size_t sizeHint) {
   } catch (const std::bad_alloc&) {
     data_.reset();
     capacity_ = size_ = 0;
-    return Status::failure(Status::Code::kIoError, "", "out of memory");
+    return Status::failure(Status::Code::kNoMemory, "", "out of memory");
   }
 }
 

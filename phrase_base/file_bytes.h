@@ -27,7 +27,7 @@ class FileBytes {
 
   // Reads `file` from its current position to its end; `sizeHint` is the
   // size that its info gave, the buffer grows past it when the file grew.
-  // Returns the read's failure, or kIoError when memory runs out; what was
+  // Returns the read's failure, or kNoMemory when memory runs out; what was
   // read before is then gone.
   Status readAll(ReadableFile& file, std::size_t sizeHint);
 

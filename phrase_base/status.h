@@ -25,6 +25,7 @@ class [[nodiscard]] Status {
     kAlreadyExists,     // a new file or folder was to be made, the name is taken
     kNotEmpty,          // a folder to be removed or replaced holds entries
     kNoSpace,           // the disk, or the user's quota of it, is full
+    kNoMemory,          // the program's memory ran out
     kBusy,              // a lock is held elsewhere
     kInvalidArgument,   // a request that can never succeed (a folder moved into itself)
     kIoError,           // any other failure

@@ -45,6 +45,7 @@ Session::Said Session::say(std::string_view utf8) {
     said.refusal = typed.notUtf8 ? text::lineNotUtf8() : text::lineCharacterMissing(typed.missing);
     return said;
   }
+  ReplyEngine::Mark before = engine_.mark();
   try {
     std::optional<SayResult> result = engine_.say(*typed.bytes);
     if (!result) return said;
@@ -53,6 +54,10 @@ Session::Said Session::say(std::string_view utf8) {
     said.error = text::errorMessage(error);
     return said;
   }
+  history_.push_back(
+      Exchange{std::move(before), said.result.lesson, said.result.Phrase, shown_.size()});
+  shown_.emplace_back();
+  shown_.push_back(ShownReply{said.result.origin, said.result.reply, *typed.bytes});
   said.shown = true;
   said.phrase = cp1251ToUtf8(said.result.Phrase);
   said.reply = cp1251ToUtf8(said.result.reply);
@@ -67,6 +72,7 @@ Session::Idle Session::idleTick() {
     std::optional<std::string> remark = engine_.idleTick();
     if (!remark) return idle;
     idle.remark = cp1251ToUtf8(*remark);
+    shown_.push_back(ShownReply{engine_.remarkOrigin(), *remark, {}});
     idleFailureTold_ = false;
   } catch (const BaseFileError& error) {
     if (error.kind() == BaseFileError::Kind::kBusy || idleFailureTold_) return idle;
@@ -74,6 +80,59 @@ Session::Idle Session::idleTick() {
     idle.error = text::errorMessage(error);
   }
   return idle;
+}
+
+void Session::newDialogue() {
+  engine_.newDialogue();
+  history_.clear();
+  shown_.clear();
+}
+
+bool Session::isReply(std::size_t line) const {
+  return line < shown_.size() && shown_[line].has_value();
+}
+
+std::string Session::whyReply(std::size_t line) const {
+  if (!isReply(line)) return {};
+  const ShownReply& shown = *shown_[line];
+  return text::whyReply(shown.origin, shown.input);
+}
+
+Session::Removed Session::neverAgain(std::size_t line) {
+  Removed removed;
+  if (teaching_ || !isReply(line)) return removed;
+  const ShownReply& shown = *shown_[line];
+  try {
+    removed.notice =
+        text::neverAgainDone(shown.origin, engine_.neverAgain(shown.origin, shown.reply));
+  } catch (const BaseFileError& error) {
+    removed.error = text::errorMessage(error);
+  }
+  return removed;
+}
+
+Session::Forgot Session::forgetLastLesson() {
+  Forgot forgot;
+  if (teaching_) return forgot;
+  std::size_t taught = history_.size();
+  while (taught > 0 && !history_[taught - 1].lesson.learnedAnything()) --taught;
+  if (taught == 0) {
+    forgot.notice = text::nothingToForget();
+    return forgot;
+  }
+  const Exchange& exchange = history_[taught - 1];
+  const std::size_t passedOver = history_.size() - taught;
+  try {
+    const ForgetOutcome outcome = engine_.forget(exchange.lesson);
+    forgot.notice = text::lessonForgotten(exchange.lesson, exchange.phrase, outcome, passedOver);
+  } catch (const BaseFileError& error) {
+    forgot.error = text::errorMessage(error);
+    return forgot;
+  }
+  engine_.restore(exchange.before);
+  forgot.takenBackFrom = exchange.firstLine;
+  history_.resize(taught - 1);
+  return forgot;
 }
 
 void Session::teachEnded(std::optional<long long> learned) {

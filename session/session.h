@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base_folder.h"
 #include "random_source.h"
@@ -78,8 +79,40 @@ class Session {
   // folder that another program holds puts the remark off without a word.
   Idle idleTick();
 
-  // «Новый диалог»: the dialogue shown so far is forgotten.
-  void newDialogue() { engine_.newDialogue(); }
+  // «Новый диалог»: the dialogue shown so far is forgotten, and with it what
+  // «Забыть последний урок» could take back.
+  void newDialogue();
+
+  struct Forgot {
+    // The lines of the dialogue shown from this one on (counted from 0 since
+    // the start or the last new dialogue) are taken back: show them so.
+    std::optional<std::size_t> takenBackFrom;
+    std::string notice;  // what was done, for the status bar
+    std::string error;   // a Base file failed: show it in the error box; nothing changed
+  };
+  // Whether line `line` of the dialogue shown (counted from 0 since the start
+  // or the last new dialogue) is a reply or a remark of the system.
+  bool isReply(std::size_t line) const;
+  // «Почему такой ответ?» on line `line`: where its reply came from, in plain
+  // Russian; empty when the line is no reply.
+  std::string whyReply(std::size_t line) const;
+
+  struct Removed {
+    std::string notice;  // what was done, for the status bar
+    std::string error;   // a Base file failed: show it in the error box; nothing changed
+  };
+  // «Больше так не отвечать» on line `line`: removes its reply where it came
+  // from (see removeReply), or says why not. Nothing happens for a line that
+  // is no reply, or while a teach runs.
+  Removed neverAgain(std::size_t line);
+
+  // «Забыть последний урок»: takes back what the newest say command of this
+  // conversation that learned anything learned, found in the files by
+  // content, and puts the conversation back to before that command; newer
+  // commands that learned nothing are passed over and named in the notice.
+  // Called again, it takes back the lesson before, back to the start of the
+  // dialogue. Nothing happens while a teach runs.
+  Forgot forgetLastLesson();
 
   // A teach of this front end starts or ends; `learned` is the count of
   // learned phrases after a teach that saved.
@@ -96,6 +129,26 @@ class Session {
   bool startupFailureTold_ = false;
   bool idleFailureTold_ = false;  // in this idle period
   std::string learnedText_;
+
+  // A say command of the dialogue, as «Забыть последний урок» needs it.
+  struct Exchange {
+    ReplyEngine::Mark before;  // the conversation before the command
+    Lesson lesson;             // what it learned
+    std::string phrase;        // its phrase as shown (Windows-1251)
+    std::size_t firstLine;     // the index of its phrase among the lines shown
+  };
+  std::vector<Exchange> history_;
+
+  // A reply or remark shown, as «Почему такой ответ?» and «Больше так не
+  // отвечать» need it (Windows-1251 texts).
+  struct ShownReply {
+    ReplyOrigin origin;
+    std::string reply;
+    std::string input;  // the say command's input as typed; empty for a remark
+  };
+  // Every line shown since the start or the last new dialogue: a reply, or
+  // nothing for the user's phrase.
+  std::vector<std::optional<ShownReply>> shown_;
 };
 
 }  // namespace sobesednik

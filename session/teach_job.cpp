@@ -3,6 +3,7 @@
 #include "base_file_error.h"
 #include "base_folder.h"
 #include "texts.h"
+#include "wait_interrupted.h"
 
 namespace sobesednik {
 
@@ -18,6 +19,7 @@ TeachJob::Outcome TeachJob::run(const std::atomic<bool>& cancel,
   Outcome outcome;
   try {
     BaseFolder folder(location_, env_);
+    folder.interruptWaitsWith(&cancel);
     outcome.summary = teach(
         folder, random_, lines_,
         [&](std::size_t done) {
@@ -26,6 +28,8 @@ TeachJob::Outcome TeachJob::run(const std::atomic<bool>& cancel,
         },
         cancel);
     outcome.kind = outcome.summary.cancelled ? Outcome::Kind::kCancelled : Outcome::Kind::kSaved;
+  } catch (const WaitInterrupted&) {
+    outcome.kind = Outcome::Kind::kCancelled;
   } catch (const BaseFileError& error) {
     outcome.kind = Outcome::Kind::kFailed;
     outcome.failure = text::teachFailed(error);

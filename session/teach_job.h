@@ -41,10 +41,12 @@ class TeachJob {
   // drawing from `random`; `env` and `random` must outlive the job.
   TeachJob(std::string location, Env& env, RandomSource& random, std::vector<TeachLine> lines);
 
-  // Teaches every line; stops after the current line once `cancel` is true.
-  // `afterLine`, when given, is called on this thread after every line.
-  // Cancelled or failed (a Base file, or memory, failed), every Base file
-  // stays as it was. Never throws.
+  // Teaches every line; stops after the current line once `cancel` is true,
+  // and while it waits for a Base folder that another program holds, within
+  // BaseFolder::kLockPollLimit of it (interruptWaitsWith). `afterLine`, when
+  // given, is called on this thread after every line. Cancelled or failed (a
+  // Base file, or memory, failed), every Base file stays as it was. Never
+  // throws.
   Outcome run(const std::atomic<bool>& cancel, const std::function<void()>& afterLine = {});
 
   // How far run() has come; safe to call from any thread.

@@ -5,6 +5,10 @@
 #include "base_file_error.h"
 #include "base_location.h"
 #include "cp1251.h"
+#include "forget_lesson.h"
+#include "lesson.h"
+#include "never_again.h"
+#include "reply_origin.h"
 #include "teach.h"
 
 namespace sobesednik::text {
@@ -65,6 +69,18 @@ std::string_view teachItem() {
 std::string_view exitItem() {
   return "В&ыход";
 }
+std::string_view editMenu() {
+  return "&Правка";
+}
+std::string_view forgetLessonItem() {
+  return "&Забыть последний урок";
+}
+std::vector<Menu> windowMenus() {
+  return {
+      {systemMenu(), {newDialogueItem(), teachItem(), exitItem()}},
+      {editMenu(), {forgetLessonItem()}},
+  };
+}
 
 std::string_view loading() {
   return "Идёт загрузка подождите...";
@@ -76,10 +92,65 @@ std::string learned(long long count) {
   return "Загружено фраз выученных программой: " + std::to_string(count);
 }
 
+std::string_view failureReason(const Status& status) {
+  using Code = Status::Code;
+  switch (status.code()) {
+    case Code::kOk:
+      return "причина неизвестна";
+    case Code::kNotFound:
+      return "нет такого файла";
+    case Code::kNotAFolder:
+      return "на пути к нему не папка";
+    case Code::kNotAFile:
+      return "это не файл";
+    case Code::kPermissionDenied:
+      return "доступ запрещён";
+    case Code::kAlreadyExists:
+      return "такой файл уже есть";
+    case Code::kNotEmpty:
+      return "папка не пуста";
+    case Code::kNoSpace:
+      return "на диске нет места";
+    case Code::kNoMemory:
+      return "не хватает памяти";
+    case Code::kBusy:
+      return "занят другой программой";
+    case Code::kInvalidArgument:
+      return "недопустимая операция";
+    case Code::kIoError:
+      return "ошибка ввода-вывода";
+  }
+  return "ошибка ввода-вывода";
+}
+
 std::string errorMessage(const BaseFileError& error) {
-  if (error.kind() == BaseFileError::Kind::kBusy)
-    return "База занята другой программой. Повторите позже.";
-  return cp1251ToUtf8(error.what()) + ".";
+  using Kind = BaseFileError::Kind;
+  if (error.kind() == Kind::kBusy) return "База занята другой программой. Повторите позже.";
+  std::string message = cp1251ToUtf8(error.what()) + ".";
+  if (error.path().empty()) return message;
+  std::string_view failed;
+  switch (error.kind()) {
+    case Kind::kCannotOpen:
+      failed = "Не удалось открыть ";
+      break;
+    case Kind::kLoadStream:
+      failed = "Не удалось прочитать ";
+      break;
+    case Kind::kCannotCreate:
+      failed = "Не удалось создать ";
+      break;
+    case Kind::kSaveStream:
+    case Kind::kBusy:
+      failed = "Не удалось записать ";
+      break;
+  }
+  message += '\n';
+  message += failed;
+  message += error.path();
+  message += ": ";
+  message += failureReason(error.cause());
+  message += '.';
+  return message;
 }
 
 std::string refusedCharacter(std::string_view character) {
@@ -108,7 +179,8 @@ std::string baseLocationError(const BaseLocationError& error) {
     case Kind::kNotAFolder:
       return "База фраз " + error.path + " — не папка.";
     case Kind::kCannotMake:
-      return "Не удалось создать базу фраз " + error.path + ": " + error.cause.message() + ".";
+      return "Не удалось создать базу фраз " + error.path + ": " +
+             std::string(failureReason(error.cause)) + ".";
   }
   return {};
 }
@@ -170,10 +242,107 @@ std::string teachCancelled() {
   return "Обучение отменено: файлы базы не изменены.";
 }
 std::string teachFailed(const BaseFileError& error) {
-  return errorMessage(error) + " Обучение не сохранено: файлы базы не изменены.";
+  return errorMessage(error) + "\nОбучение не сохранено: файлы базы не изменены.";
 }
 std::string teachFailed(std::string_view reason) {
   return std::string(reason) + ". Обучение не сохранено: файлы базы не изменены.";
+}
+
+std::string nothingToForget() {
+  return "Забывать нечего: эти фразы ничему не научили.";
+}
+
+std::string lessonForgotten(const Lesson& lesson, std::string_view phrase,
+                            const ForgetOutcome& outcome, std::size_t passedOver) {
+  std::string notice = "Урок фразы «" + cp1251ToUtf8(phrase) + "» забыт.";
+  std::vector<std::string> gone;
+  if (outcome.filedLineMissing)
+    gone.push_back("строки «" + cp1251ToUtf8(lesson.filedLine) + "» в " +
+                   std::string(lesson.filedIn.substr(lesson.filedIn.find('\\') + 1)));
+  if (outcome.keyMissing)
+    gone.push_back("ключа «" + cp1251ToUtf8(lesson.keyLine.substr(0, lesson.keyLine.size() - 1)) +
+                   "»");
+  if (outcome.replyMissing)
+    gone.push_back("ответа «" +
+                   cp1251ToUtf8(lesson.attachedReply.substr(0, lesson.attachedReply.size() - 1)) +
+                   "» у ключа «" + cp1251ToUtf8(lesson.attachedKey) + "»");
+  for (std::size_t i = 0; i < gone.size(); ++i)
+    notice +=
+        (i == 0 ? " В базе уже не было " : ", ") + gone[i] + (i + 1 == gone.size() ? "." : "");
+  if (outcome.keyKept)
+    notice += " Ключ «" + cp1251ToUtf8(lesson.keyLine.substr(0, lesson.keyLine.size() - 1)) +
+              "» оставлен: у него уже есть ответы.";
+  if (passedOver > 0) notice += " Пропущено фраз без урока: " + number(passedOver) + ".";
+  return notice;
+}
+
+namespace {
+
+// "W1.Dat" of "Base\\W1.Dat".
+std::string fileName(std::string_view file) {
+  return std::string(file.substr(file.find('\\') + 1));
+}
+
+// «строка 3 файла W1.Dat»
+std::string placeOf(const ReplyOrigin& origin) {
+  return "строка " + number(*origin.line + 1) + " файла " + fileName(origin.file);
+}
+
+}  // namespace
+
+std::string whyReply(const ReplyOrigin& origin, std::string_view input) {
+  if (origin.file.empty()) return "Ответ ниоткуда не взят.";
+  if (!origin.line) return "Файл " + fileName(origin.file) + " пуст, поэтому ответ пустой.";
+  switch (origin.source) {
+    case ReplySource::kRepeat:
+      return "Вы повторили свою прошлую фразу, и это замечание о повторе: " + placeOf(origin) + ".";
+    case ReplySource::kRudeness:
+      return "В вашей фразе грубое слово, и это упрёк за грубость: " + placeOf(origin) + ".";
+    case ReplySource::kKeyword: {
+      const std::string held = origin.keyAt < input.size()
+                                   ? std::string(input.substr(origin.keyAt, origin.key.size()))
+                                   : origin.key;
+      return "В вашей фразе есть ключ «" + cp1251ToUtf8(origin.key) + "» (в словах «" +
+             cp1251ToUtf8(held) +
+             "»), и это один из ответов, выученных для него: " + placeOf(origin) + ".";
+    }
+    case ReplySource::kMemory:
+      return std::string(origin.file.ends_with("W1.Dat")
+                             ? "Ни одного ключа в вашем вопросе нет, и это ответ из памяти: так "
+                               "человек когда-то ответил на вопрос собеседника"
+                             : "Ни одного ключа в вашей фразе нет, и это ответ из памяти: так "
+                               "человек когда-то ответил на утверждение собеседника") +
+             " (" + placeOf(origin) + ").";
+    case ReplySource::kIdle:
+      return "Вы долго молчали, и собеседник заговорил сам: " + placeOf(origin) + ".";
+    case ReplySource::kNone:
+      break;
+  }
+  return "Ответ ниоткуда не взят.";
+}
+
+std::string neverAgainDone(const ReplyOrigin& origin, NeverAgainOutcome outcome) {
+  const std::string file = fileName(origin.file);
+  switch (outcome) {
+    case NeverAgainOutcome::kRemoved:
+      return origin.source == ReplySource::kKeyword
+                 ? "Этот ответ удалён у ключа «" + cp1251ToUtf8(origin.key) + "» в " + file + "."
+                 : "Эта строка удалена из " + file + ".";
+    case NeverAgainOutcome::kNotFound:
+      return "Этого ответа в " + file + " уже нет.";
+    case NeverAgainOutcome::kLastLine:
+      return "Это последняя строка " + file + ": без неё отвечать будет нечем, она остаётся.";
+    case NeverAgainOutcome::kNoSource:
+      break;
+  }
+  return "Ответ пуст: удалять нечего.";
+}
+
+std::string_view whyReplyItem() {
+  return "Почему такой ответ?";
+}
+std::string_view neverAgainItem() {
+  return "Больше так не отвечать";
 }
 
 }  // namespace sobesednik::text

@@ -13,8 +13,13 @@
 namespace sobesednik {
 
 class BaseFileError;
+class Status;
 struct BaseLocation;
 struct BaseLocationError;
+struct ForgetOutcome;
+struct Lesson;
+struct ReplyOrigin;
+enum class NeverAgainOutcome;
 struct TeachSummary;
 
 namespace text {
@@ -25,10 +30,21 @@ std::string_view applicationTitle();  // «Собеседник»: the title of 
 std::string_view sayButton();         // "Сказать"
 std::string_view sayButtonTip();      // «Enter или Del»
 // Menu items; "&" marks the letter of the item's mnemonic.
-std::string_view systemMenu();       // "&Система"
-std::string_view newDialogueItem();  // "&Новый диалог"
-std::string_view teachItem();        // "&Обучить из файла…"
-std::string_view exitItem();         // "В&ыход"
+std::string_view systemMenu();        // "&Система"
+std::string_view newDialogueItem();   // "&Новый диалог"
+std::string_view teachItem();         // "&Обучить из файла…"
+std::string_view exitItem();          // "В&ыход"
+std::string_view editMenu();          // "&Правка"
+std::string_view forgetLessonItem();  // "&Забыть последний урок"
+// A menu of the window: its title and its items in the window's order (a
+// separator left out).
+struct Menu {
+  std::string_view title;
+  std::vector<std::string_view> items;
+};
+// Every menu of the window, in the order of the menu bar: what the manual
+// page sobesednik(6) describes, item by item.
+std::vector<Menu> windowMenus();
 
 // The status bar: panel 0 while the base loads and once it has loaded, and
 // panel 1 with the count of learned phrases.
@@ -37,9 +53,16 @@ std::string_view loaded();   // "Загрузка окончена"
 std::string learned(long long count);  // "Загружено фраз выученных программой: 775"
 
 // The message of an error that ended a command, as its box shows it: the
-// system's text with a full stop after it, or, for a Base folder that another
-// program holds, «База занята другой программой. Повторите позже.».
+// system's text with a full stop after it and, when the error knows the
+// file's whole path, a second line in Russian with what failed and why
+// («Не удалось открыть /…/Base/Words.Dat: нет такого файла.»); or,
+// for a Base folder that another program holds, «База занята другой
+// программой. Повторите позже.».
 std::string errorMessage(const BaseFileError& error);
+
+// Why a call of the system failed, in Russian and in lower case, for the end
+// of a message: «на диске нет места».
+std::string_view failureReason(const Status& status);
 
 // A typed character or pasted text refused because Windows-1251 lacks
 // `character` (UTF-8; a control character is named by its code, U+000A).
@@ -75,12 +98,30 @@ std::vector<std::string> teachSummary(const TeachSummary& summary, std::size_t s
                                       double seconds);
 std::string teachInterrupted();  // stopped by a signal
 std::string teachCancelled();    // stopped by the person's cancel
-// A teach that failed: `error` as errorMessage gives it, then that nothing
-// was saved.
+// A teach that failed: `error` as errorMessage gives it, then on a line of
+// its own that nothing was saved.
 std::string teachFailed(const BaseFileError& error);
 // A teach that failed for another reason (memory ran out): `reason`, then
 // that nothing was saved.
 std::string teachFailed(std::string_view reason);
+
+// «Забыть последний урок»: nothing this dialogue said learned anything; or
+// the lesson of the phrase `phrase` (Windows-1251, as shown) taken back, with
+// what of it was no longer in the base, a key kept for replies given since,
+// and how many newer phrases that learned nothing were passed over.
+std::string nothingToForget();
+std::string lessonForgotten(const Lesson& lesson, std::string_view phrase,
+                            const ForgetOutcome& outcome, std::size_t passedOver);
+
+// «Почему такой ответ?»: where a reply came from (`origin`), for the say
+// command whose input as typed was `input` (Windows-1251; empty for an idle
+// remark), in plain Russian with the file and its line counted from 1.
+std::string whyReply(const ReplyOrigin& origin, std::string_view input);
+// «Больше так не отвечать»: what became of the reply from `origin`.
+std::string neverAgainDone(const ReplyOrigin& origin, NeverAgainOutcome outcome);
+// The items of the transcript's context menu on a reply.
+std::string_view whyReplyItem();    // «Почему такой ответ?»
+std::string_view neverAgainItem();  // «Больше так не отвечать»
 
 }  // namespace text
 }  // namespace sobesednik

@@ -28,10 +28,10 @@ int main(int argc, char* argv[]) {
   switch (command.action) {
     case sobesednik::CommandLine::Action::kHelp:
       std::fputs(sobesednik::helpText().c_str(), stdout);
-      return std::fflush(stdout) == 0 ? sobesednik::kExitHelp : 1;
+      return std::fflush(stdout) == 0 ? sobesednik::kExitOk : sobesednik::kExitFailure;
     case sobesednik::CommandLine::Action::kVersion:
       std::fputs(sobesednik::versionText().c_str(), stdout);
-      return std::fflush(stdout) == 0 ? sobesednik::kExitHelp : 1;
+      return std::fflush(stdout) == 0 ? sobesednik::kExitOk : sobesednik::kExitFailure;
     case sobesednik::CommandLine::Action::kError:
       sobesednik::writeStatus(stderr, command.error);
       return sobesednik::kExitUsage;
@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
           : sobesednik::locateBase(inputs, env);
   if (where.error) {
     sobesednik::writeStatus(stderr, sobesednik::text::baseLocationError(*where.error));
-    return 1;
+    return sobesednik::kExitFailure;
   }
   if (where.location != inputs.currentFolder)
     sobesednik::writeStatus(stderr, sobesednik::text::baseFolderNotice(where));

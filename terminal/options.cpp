@@ -4,77 +4,21 @@
 #include <charconv>
 #include <cstddef>
 
+#include "text_width.h"
+
 namespace sobesednik {
 namespace {
 
 using Action = CommandLine::Action;
 
-// Sets what an option asks for from its value; returns the reason when the
-// value is wrong.
-using Apply = std::optional<std::string> (*)(TerminalOptions&, std::string_view value);
-
-struct Option {
-  std::string_view name;       // without the leading "--"
-  std::string_view valueName;  // shown in --help; empty for a switch
-  std::string_view help;       // its text in --help; "\n" breaks the line
-  Action action;               // kRun for an option that sets something
-  Apply apply;                 // null for --help and --version
-};
-
-std::optional<std::string> setBase(TerminalOptions& options, std::string_view value) {
-  if (value.empty()) return "option '--base' requires a folder name";
-  options.base = std::string(value);
-  return std::nullopt;
-}
-
-std::optional<std::string> setTeach(TerminalOptions& options, std::string_view value) {
-  if (value.empty()) return "option '--teach' requires a file name";
-  options.teach = std::string(value);
-  return std::nullopt;
-}
-
-std::optional<std::string> setSeed(TerminalOptions& options, std::string_view value) {
-  std::uint64_t seed = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
-  if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
-    std::string reason = "option '--seed' requires a whole number, not '";
-    reason += value;
-    reason += '\'';
-    return reason;
-  }
-  options.seed = seed;
-  return std::nullopt;
-}
-
-// Every option of the program, in the order of --help.
-constexpr Option kOptions[] = {
-    {"base", "DIR",
-     "use the phrase base in DIR: a folder that holds\n"
-     "a folder named Base (in any letter case), or that\n"
-     "Base folder itself",
-     Action::kRun, setBase},
-    {"teach", "FILE",
-     "teach every line of FILE (UTF-8; - for standard\n"
-     "input) as if typed one after another, and save\n"
-     "the phrase base once",
-     Action::kRun, setTeach},
-    {"seed", "N",
-     "draw the replies from a generator fixed by the\n"
-     "number N, so that a run can be repeated (for tests\n"
-     "and experiments)",
-     Action::kRun, setSeed},
-    {"help", "", "display this help and exit", Action::kHelp, nullptr},
-    {"version", "", "output version information and exit", Action::kVersion, nullptr},
-};
-
 // Strings are built by appending: GCC 12 at -O3 warns falsely (-Wrestrict)
 // about a literal added to a temporary string.
 std::string quoted(std::string_view text) {
   std::string result;
-  result.reserve(text.size() + 2);
-  result += '\'';
+  result.reserve(text.size() + 4);
+  result += "«";
   result += text;
-  result += '\'';
+  result += "»";
   return result;
 }
 
@@ -85,11 +29,65 @@ std::string dashed(std::string_view name) {
   return result;
 }
 
+std::optional<std::string> setBase(TerminalOptions& options, std::string_view value) {
+  if (value.empty()) return "параметру «--base» нужно имя папки";
+  options.base = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> setTeach(TerminalOptions& options, std::string_view value) {
+  if (value.empty()) return "параметру «--teach» нужно имя файла";
+  options.teach = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> setSeed(TerminalOptions& options, std::string_view value) {
+  std::uint64_t seed = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
+    std::string reason = "параметру «--seed» нужно целое неотрицательное число, а не ";
+    reason += quoted(value);
+    return reason;
+  }
+  options.seed = seed;
+  return std::nullopt;
+}
+
+constexpr Option kOptions[] = {
+    {"base", "ПАПКА",
+     "взять базу фраз из папки ПАПКА: из папки, в которой\n"
+     "есть папка Base (в любом регистре букв), или из самой\n"
+     "папки Base",
+     Action::kRun, setBase},
+    {"teach", "ФАЙЛ",
+     "обучить каждой строке файла ФАЙЛ (UTF-8; «-» —\n"
+     "стандартный ввод), как если бы их набрали одну за\n"
+     "другой, и сохранить базу фраз один раз",
+     Action::kRun, setTeach},
+    {"seed", "N",
+     "брать ответы из генератора, заданного числом N, чтобы\n"
+     "запуск можно было повторить (для тестов и опытов)",
+     Action::kRun, setSeed},
+    {"help", "", "показать эту справку и выйти", Action::kHelp, nullptr},
+    {"version", "", "показать сведения о версии и выйти", Action::kVersion, nullptr},
+};
+
+constexpr ExitStatus kExitStatuses[] = {
+    {kExitOk, "ввод или обучение окончены, или даны --help либо --version"},
+    {kExitFailure,
+     "базу фраз не удалось загрузить, создать или сохранить, текст\n"
+     "для обучения не удалось прочитать, или стандартный вывод закрыт"},
+    {kExitUsage, "неверная командная строка"},
+    {kExitInterrupted,
+     "обучение прервано (Ctrl+C, SIGINT или SIGTERM): файлы\n"
+     "базы не изменены"},
+};
+
 CommandLine error(std::string_view program, const std::string& message) {
   CommandLine result;
   result.action = Action::kError;
-  result.error = std::string(program) + ": " + message + "; try '" + std::string(program) +
-                 " --help' for more information";
+  result.error =
+      std::string(program) + ": " + message + "; подробнее: " + std::string(program) + " --help";
   return result;
 }
 
@@ -108,7 +106,25 @@ const Option* findOption(std::string_view name, std::vector<std::string_view>& c
   return candidates.size() == 1 ? found : nullptr;
 }
 
+// `text` with every line after the first indented by `indent`.
+std::string indentedLines(std::string_view text, const std::string& indent) {
+  std::string result;
+  for (char c : text) {
+    result += c;
+    if (c == '\n') result += indent;
+  }
+  return result;
+}
+
 }  // namespace
+
+std::span<const Option> optionTable() {
+  return kOptions;
+}
+
+std::span<const ExitStatus> exitStatusTable() {
+  return kExitStatuses;
+}
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
                              std::string_view program) {
@@ -121,9 +137,9 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
       continue;
     }
     if (optionsEnded || !argument.starts_with('-') || argument == "-")
-      return error(program, "unexpected argument " + quoted(argument));
+      return error(program, "лишний аргумент " + quoted(argument));
     if (!argument.starts_with("--"))
-      return error(program, "invalid option -- " + quoted(argument.substr(1, 1)));
+      return error(program, "неверный параметр — " + quoted(argument.substr(1, 1)));
 
     std::string_view name = argument.substr(2);
     std::optional<std::string_view> value;
@@ -134,21 +150,22 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
     std::vector<std::string_view> candidates;
     const Option* option = findOption(name, candidates);
     if (option == nullptr && candidates.size() > 1) {
-      std::string message = "option " + quoted(dashed(name)) + " is ambiguous; possibilities:";
+      std::string message =
+          "параметр " + quoted(dashed(name)) + " неоднозначен; возможные варианты:";
       for (std::string_view candidate : candidates) {
         message += ' ';
         message += quoted(dashed(candidate));
       }
       return error(program, message);
     }
-    if (option == nullptr) return error(program, "unrecognized option " + quoted(dashed(name)));
+    if (option == nullptr) return error(program, "неизвестный параметр " + quoted(dashed(name)));
     const std::string spelled = dashed(option->name);
 
     if (option->valueName.empty()) {
-      if (value) return error(program, "option " + quoted(spelled) + " doesn't allow an argument");
+      if (value) return error(program, "параметр " + quoted(spelled) + " не допускает аргумента");
     } else if (!value) {
       if (i + 1 == arguments.size())
-        return error(program, "option " + quoted(spelled) + " requires an argument");
+        return error(program, "параметру " + quoted(spelled) + " нужен аргумент");
       value = arguments[++i];
     }
     if (option->action != Action::kRun) {
@@ -162,12 +179,14 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments,
 }
 
 std::string helpText(std::string_view program) {
-  std::string text = "Usage: " + std::string(program) + " [OPTION]...\n";
+  std::string text = "Использование: " + std::string(program) + " [ПАРАМЕТР]...\n";
   text +=
-      "Talk with Sobesednik, a companion that speaks Russian and learns from what\n"
-      "you say, in a terminal or through pipes: one phrase per line (UTF-8) on\n"
-      "standard input; each phrase and its answer on standard output; status\n"
-      "messages and errors on standard error.\n"
+      "Разговор с Собеседником, который говорит по-русски и учится на том, что ему\n"
+      "говорят, в терминале или через каналы: по одной фразе в строке (UTF-8) на\n"
+      "стандартном вводе; каждая фраза и ответ на неё — на стандартном выводе;\n"
+      "сообщения о состоянии и ошибки — на стандартном выводе ошибок.\n"
+      "\n"
+      "Параметры можно сокращать, пока сокращение однозначно.\n"
       "\n";
 
   auto spelling = [](const Option& option) {
@@ -179,28 +198,27 @@ std::string helpText(std::string_view program) {
     return spelled;
   };
   std::size_t width = 0;
-  for (const Option& option : kOptions) width = std::max(width, spelling(option).size());
-  const std::string indent(6 + width + 3, ' ');
+  for (const Option& option : kOptions) width = std::max(width, textWidth(spelling(option)));
   for (const Option& option : kOptions) {
     const std::string spelled = spelling(option);
-    text += "      " + spelled + std::string(width - spelled.size() + 3, ' ');
-    for (char c : option.help) {
-      text += c;
-      if (c == '\n') text += indent + "  ";
-    }
+    text += "      " + spelled + std::string(width - textWidth(spelled) + 3, ' ');
+    text += indentedLines(option.help, std::string(6 + width + 3 + 2, ' '));
     text += '\n';
   }
 
   text +=
       "\n"
-      "Without --base, the phrase base is the folder Base in the current folder\n"
-      "when there is one, and otherwise $XDG_DATA_HOME/sobesednik/Base\n"
-      "(~/.local/share/sobesednik/Base when XDG_DATA_HOME is unset), which the\n"
-      "first start makes from the starter base installed with the program.\n"
+      "Без --base база фраз — папка Base в текущей папке, если она там есть, а иначе\n"
+      "$XDG_DATA_HOME/sobesednik/Base (~/.local/share/sobesednik/Base, если\n"
+      "XDG_DATA_HOME не задана), которую первый запуск создаёт из начальной базы,\n"
+      "установленной вместе с программой.\n"
       "\n"
-      "Exit status: 0 at the end of the input or of the teach; 1 when the phrase\n"
-      "base cannot be loaded, made or saved, or the output is closed; 2 for a\n"
-      "wrong command line; 130 when a teach is interrupted (nothing is saved).\n";
+      "Код возврата:\n";
+  for (const ExitStatus& exit : kExitStatuses) {
+    std::string status = std::to_string(exit.status);
+    status.resize(5, ' ');
+    text += "  " + status + indentedLines(exit.meaning, std::string(2 + 5, ' ')) + '\n';
+  }
   return text;
 }
 

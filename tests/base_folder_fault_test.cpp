@@ -99,7 +99,7 @@ TEST(BaseFolderFault, ReadOnlyFolderSavesWritableFilesInPlace) {
     const char* name;
     std::vector<const char*> readOnlyFiles;
     std::string out;
-    std::string errors;
+    std::string errors;  // "%" stands for the Base folder's whole path and a "/"
     std::optional<std::vector<std::string>> w2After;  // nullopt: as it was
     std::optional<std::vector<std::string>> wordsAfter;
   } cases[] = {
@@ -112,13 +112,15 @@ TEST(BaseFolderFault, ReadOnlyFolderSavesWritableFilesInPlace) {
       {"W2.Dat is read-only",
        {"W2.Dat"},
        "Привет.\nЗдравствуй!\nТы дура.\nНе груби.\n",
-       "Cannot create file Base\\W2.Dat.\nCannot create file Base\\W2.Dat.\n",
+       "Cannot create file Base\\W2.Dat.\nНе удалось создать %W2.Dat: доступ запрещён.\n"
+       "Cannot create file Base\\W2.Dat.\nНе удалось создать %W2.Dat: доступ запрещён.\n",
        std::nullopt,
        std::nullopt},
       {"Words.Dat is read-only: the inputs are filed, no key is learned",
        {"Words.Dat"},
        "Привет.\nЗдравствуй!\nТы дура.\nНе груби.\n",
-       "Cannot create file Base\\Words.Dat.\nCannot create file Base\\Words.Dat.\n",
+       "Cannot create file Base\\Words.Dat.\nНе удалось создать %Words.Dat: доступ запрещён.\n"
+       "Cannot create file Base\\Words.Dat.\nНе удалось создать %Words.Dat: доступ запрещён.\n",
        w2Learned,
        std::nullopt},
   };
@@ -140,7 +142,10 @@ TEST(BaseFolderFault, ReadOnlyFolderSavesWritableFilesInPlace) {
     const ChildProcess::Result result = term.finish();
     if (result.status == 126) GTEST_SKIP() << "cannot run the program as an unprivileged user here";
     EXPECT_EQ(result.out, c.out) << c.name;
-    EXPECT_EQ(result.err, kStatus + c.errors) << c.name;
+    std::string errors = c.errors;
+    for (std::size_t at = errors.find('%'); at != std::string::npos; at = errors.find('%', at))
+      errors.replace(at, 1, base.base() + "/");
+    EXPECT_EQ(result.err, kStatus + errors) << c.name;
     EXPECT_EQ(result.status, 0) << c.name;
     EXPECT_EQ(baseContents(base), expected)
         << c.name << ": a file, or a temporary file that stayed";
@@ -164,19 +169,23 @@ TEST(BaseFolderFault, StartupWithoutAUsableBaseFolder) {
   struct Case {
     const char* name;
     void (*make)(TestBase&);
+    const char* reason;
   } cases[] = {
-      {"no Base folder", [](TestBase& b) { std::filesystem::remove_all(b.base()); }},
+      {"no Base folder", [](TestBase& b) { std::filesystem::remove_all(b.base()); },
+       "нет такого файла"},
       {"Base is a file",
        [](TestBase& b) {
          std::filesystem::remove_all(b.base());
          std::ofstream(b.base(), std::ios::binary) << "Words.Dat";
-       }},
+       },
+       "на пути к нему не папка"},
       {"Words.Dat is a folder",
        [](TestBase& b) {
          writeSmallBase(b);
          b.remove("Words.Dat");
          std::filesystem::create_directory(b.path("Words.Dat"));
-       }},
+       },
+       "это не файл"},
   };
   for (const Case& c : cases) {
     TestBase base(TestBase::Where::kDisk);
@@ -194,7 +203,9 @@ TEST(BaseFolderFault, StartupWithoutAUsableBaseFolder) {
     (void)term.write("привет\n");
     const ChildProcess::Result result = term.finish();
     EXPECT_EQ(result.out, "") << c.name;
-    EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\n") << c.name;
+    EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\nНе удалось открыть " + base.base() +
+                              "/Words.Dat: " + c.reason + ".\n")
+        << c.name;
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_EQ(everything(), before) << c.name;
   }
@@ -212,7 +223,9 @@ TEST(BaseFolderFault, BaseFolderGoneBetweenTwoCommands) {
 
   std::filesystem::rename(base.base(), away);
   ASSERT_TRUE(term.write("как жизнь\n"));
-  EXPECT_EQ(term.readErrorLines(3), kStatus + "Cannot open file Base\\Words.Dat.\n");
+  EXPECT_EQ(term.readErrorLines(4), kStatus +
+                                        "Cannot open file Base\\Words.Dat.\nНе удалось открыть " +
+                                        base.base() + "/Words.Dat: нет такого файла.\n");
   EXPECT_EQ(entriesOf(base.location()), std::vector<std::string>{"Away"});
 
   std::filesystem::rename(away, base.base());

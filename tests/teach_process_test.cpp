@@ -149,7 +149,8 @@ TEST_F(TeachProcessTest, InterruptedTeachChangesNothing) {
 }
 
 // Killed at any moment, every Base file is whole: as before the teach, or
-// as after it.
+// as after it; and once another program has locked the folder, all of them
+// are as before or all as after.
 TEST_F(TeachProcessTest, KilledTeachLeavesEveryFileWhole) {
   std::string text;
   for (int i = 0; i < 4; ++i) text += variedText();
@@ -170,9 +171,16 @@ TEST_F(TeachProcessTest, KilledTeachLeavesEveryFileWhole) {
       const std::string bytes = base->raw(file);
       EXPECT_TRUE(bytes == before.at(file) || bytes == after.at(file))
           << file << " after a kill at " << kill * 4 << " ms";
-      beforeSeen += bytes == before.at(file) && before.at(file) != after.at(file);
-      afterSeen += bytes == after.at(file) && before.at(file) != after.at(file);
     }
+    // The next program that locks the folder completes a commit that the
+    // kill cut off: then the files are all as before or all as after.
+    ChildProcess next(SOBESEDNIK_TERM, base->location());
+    ASSERT_EQ(next.finish().status, 0);
+    const Files now = files(*base);
+    EXPECT_TRUE(now == before || now == after) << "after a kill at " << kill * 4 << " ms";
+    beforeSeen += now == before;
+    afterSeen += now == after;
+    EXPECT_FALSE(std::filesystem::exists(base->base() + "/.commit")) << kill * 4 << " ms";
   }
   EXPECT_GT(beforeSeen + afterSeen, 0);
 }

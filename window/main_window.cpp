@@ -12,11 +12,13 @@
 #include <QToolButton>
 
 #include "clock_random.h"
+#include "dialog_fit.h"
 #include "error_box.h"
 #include "first_paint.h"
 #include "form_look.h"
 #include "qt_text.h"
 #include "rich_edit_transcript.h"
+#include "status_notice.h"
 #include "teach_runner.h"
 #include "texts.h"
 
@@ -45,6 +47,7 @@ TForm1::TForm1(BaseFolder& folder, std::unique_ptr<RandomSource> random, QWidget
   createTimers();
   connectSignals();
   placeOnDesktop();
+  new DialogFit(this);  // every dialog of the window stays on the screen
   Timer1Timer();
 
   // The window goes on the screen at once, showing that it loads; reading the
@@ -107,6 +110,17 @@ void TForm1::N2Click() {
   Edit1->clear();
 }
 
+void TForm1::N7Click() {
+  if (teaching() || m_errorBox->isOpen()) return;
+  const Session::Forgot forgot = m_session->forgetLastLesson();
+  if (!forgot.error.empty()) {
+    showError(forgot.error);
+    return;
+  }
+  if (forgot.takenBackFrom) m_transcript->takeBack(static_cast<int>(*forgot.takenBackFrom));
+  m_notice->show(qtText(forgot.notice));
+}
+
 void TForm1::N3Click() {
   SpeedButton1->click();
 }
@@ -136,6 +150,7 @@ void TForm1::teachFromFile(const QString& path) {
   m_session->teachStarted();
   Edit1->setReadOnly(true);
   N5->setEnabled(false);
+  N7->setEnabled(false);
   Timer1Timer();
 }
 
@@ -144,6 +159,7 @@ void TForm1::finishTeach(int outcome, const QString& message, qlonglong learned)
                                                        : std::nullopt);
   Edit1->setReadOnly(!m_session->inputEditable());
   N5->setEnabled(true);
+  N7->setEnabled(true);
   Timer1Timer();
   if (outcome == TeachRunner::kFailed) {
     m_errorBox->show(message);

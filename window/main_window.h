@@ -78,6 +78,10 @@ class TForm1 : public QMainWindow {
   void N4Click();
   // "Обучить из файла…": asks for a text file and teaches it (teachFromFile).
   void N5Click();
+  // "Забыть последний урок": takes back the newest lesson of this dialogue
+  // (Session::forgetLastLesson), greys the lines taken back and says in panel
+  // 1 what was done; a failure is shown in the error box.
+  void N7Click();
   // Teaches every line of the UTF-8 text file `path` off the window's thread,
   // with a progress dialog that can cancel it; meanwhile the input is locked
   // and no idle remark comes. At the end a box shows the summary and panel 1
@@ -132,6 +136,8 @@ class TForm1 : public QMainWindow {
   QAction* N3 = nullptr;
   QAction* N4 = nullptr;
   QAction* N5 = nullptr;
+  QMenu* N6 = nullptr;
+  QAction* N7 = nullptr;
   QFrame* TabControl1 = nullptr;
   QTextEdit* RichEdit1 = nullptr;
   QFrame* TabControl2 = nullptr;

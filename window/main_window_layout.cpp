@@ -28,6 +28,7 @@
 #include "status_notice.h"
 #include "texts.h"
 #include "transcript_keys.h"
+#include "undo_shortcut_filter.h"
 #include "window_placement.h"
 
 using namespace sobesednik;
@@ -63,6 +64,13 @@ void TForm1::createMenu() {
   N4 = N1->addAction(qtText(text::exitItem()));
   N4->setObjectName(QStringLiteral("N4"));
   N4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+  N6 = new PlainSeparatorMenu(qtText(text::editMenu()), MainMenu1);
+  MainMenu1->addMenu(N6);
+  N6->setObjectName(QStringLiteral("N6"));
+  N7 = N6->addAction(qtText(text::forgetLessonItem()));
+  N7->setObjectName(QStringLiteral("N7"));
+  N7->setShortcut(QKeySequence::Undo);
 
   // F10 opens "Система" as in other desktop programs. Alt pressed and released
   // alone marks it for Down to open: the bar does that itself, in the styles
@@ -110,6 +118,7 @@ void TForm1::createInputArea() {
     if (m_notice != nullptr) m_notice->show(refusedCharacterNotice(character));
   }));
   Edit1->installEventFilter(new DeleteShortcutFilter(N3, Edit1));
+  new UndoShortcutFilter(N7, Edit1);
   new PasteAsOneLine(Edit1);
   new TranscriptKeys(Edit1, RichEdit1);
   useButtonFace(Edit1);
@@ -167,6 +176,7 @@ void TForm1::connectSignals() {
   connect(N3, &QAction::triggered, this, &TForm1::N3Click);
   connect(N4, &QAction::triggered, this, &TForm1::N4Click);
   connect(N5, &QAction::triggered, this, &TForm1::N5Click);
+  connect(N7, &QAction::triggered, this, &TForm1::N7Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   // Return and Enter say the phrase as Del does: through the button, which
   // the gating enables only while the line holds text.

@@ -16,6 +16,9 @@ enum class Speaker { kUser, kSystem };
 // user, red (255, 0, 0) for the system.
 QColor speakerColour(Speaker speaker);
 
+// The colour of lines taken back by «Забыть последний урок»: grey.
+QColor takenBackColour();
+
 // Draws the transcript in `view`, which must outlive it and which only this
 // object writes to. A line wider than the view wraps on screen but stays one
 // paragraph.
@@ -28,6 +31,10 @@ class RichEditTranscript {
 
   // Removes every line from the view.
   void clear();
+
+  // Shows every line from the line `first` (counted from 0) to the end as
+  // taken back: grey. Nothing happens when there is no such line.
+  void takeBack(int first);
 
  private:
   QTextEdit& m_view;

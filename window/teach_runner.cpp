@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "error_box.h"
 #include "qt_text.h"
 #include "texts.h"
 
@@ -48,7 +49,7 @@ bool TeachRunner::start(const QString& path, QString* error) {
   m_dialog = new QProgressDialog(qtText(text::teachProgressLabel()), qtText(text::cancelButton()),
                                  0, static_cast<int>(m_job->progress().total), m_window);
   m_dialog->setObjectName(QStringLiteral("TeachProgress"));
-  m_dialog->setWindowTitle(m_window->windowTitle());
+  m_dialog->setWindowTitle(applicationTitle());
   m_dialog->setWindowModality(Qt::WindowModal);
   m_dialog->setAutoClose(false);
   m_dialog->setAutoReset(false);

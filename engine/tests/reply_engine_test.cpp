@@ -364,9 +364,9 @@ TEST_F(ReplyEngineTest, ReportsWhatEachCommandDid) {
   for (const auto& c : commands) {
     const SayResult result = say(c.input);
     EXPECT_EQ(result.source, c.reply) << c.input;
-    EXPECT_EQ(result.filedIn, c.filedIn) << c.input;
-    EXPECT_EQ(result.keyLearned, c.keyLearned) << c.input;
-    EXPECT_EQ(result.replyAttached, c.replyAttached) << c.input;
+    EXPECT_EQ(result.lesson.filedIn, c.filedIn) << c.input;
+    EXPECT_EQ(result.lesson.keyLearned(), c.keyLearned) << c.input;
+    EXPECT_EQ(result.lesson.replyAttached(), c.replyAttached) << c.input;
   }
 }
 

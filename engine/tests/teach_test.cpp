@@ -111,7 +111,7 @@ TEST(TeachTest, WritesEachChangedFileOnceAndHoldsTheLock) {
         }
       },
       cancel);
-  EXPECT_EQ(env->saves, 3) << "Words.Dat, W1.Dat and W2.Dat, once each";
+  EXPECT_EQ(env->saves, 4) << "Words.Dat, W1.Dat and W2.Dat, once each, and the commit's journal";
   EXPECT_EQ(lockedOut, static_cast<int>(variedLines().size()));
   EXPECT_TRUE(other.lock(std::chrono::milliseconds(0)).held()) << "free after the teach";
 }

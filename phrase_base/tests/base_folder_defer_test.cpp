@@ -10,6 +10,7 @@
 #include "base_folder.h"
 #include "base_names.h"
 #include "expect_error.h"
+#include "rtf_writer.h"
 #include "save_counting_env.h"
 #include "test_base.h"
 
@@ -72,7 +73,7 @@ TEST_F(BaseFolderDeferTest, SavesStayInMemoryAndLoadsSeeThem) {
 
   folder().commitSaves();
   EXPECT_FALSE(folder().deferring());
-  EXPECT_EQ(env_->saves, 2) << "each changed file written once";
+  EXPECT_EQ(env_->saves, 3) << "each changed file written once, and the commit's journal";
   EXPECT_EQ(base_.lines("Words.Dat"), (Lines{"H", "A^a;", "K0^", "K1^", "K2^"}));
   EXPECT_EQ(base_.lines("W1.Dat"), (Lines{"w1", "m0", "m1", "m2"}));
   EXPECT_TRUE(base_.raw("W1.Dat").starts_with("{\\rtf1"));
@@ -109,6 +110,63 @@ TEST_F(BaseFolderDeferTest, FailedCommitChangesNoFile) {
                                "Cannot create file Base\\W2.Dat", "read-only W2.Dat");
   EXPECT_FALSE(folder().deferring());
   expectFilesUnchanged("failed commit");
+}
+
+// An in-memory file tree whose renames fail from the `failAt`-th on (0:
+// none), as when a program is cut off there: what is written stays.
+class CutOffEnv : public testing::SaveCountingEnv {
+ public:
+  Status rename(const std::string& from, const std::string& to) override {
+    if (failAt != 0 && ++renames >= failAt)
+      return Status::failure(Status::Code::kIoError, from, "cut off");
+    return MemoryEnv::rename(from, to);
+  }
+  int failAt = 0;
+  int renames = 0;
+};
+
+// A commit of several files cut off at any rename leaves the files all as
+// before, or a journal with which the next lock puts them all as after.
+TEST(BaseFolderCommitTest, CommitCutOffAtAnyRenameIsCompletedByTheNextLock) {
+  for (int failAt = 1; failAt <= 4; ++failAt) {
+    auto* env = new CutOffEnv;
+    TestBase base{std::unique_ptr<MemoryEnv>(env)};
+    base.writePlain("Words.Dat", {"H", "A^a;"});
+    base.writePlain("W1.Dat", {"w1"});
+    base.writePlain("W2.Dat", {"w2"});
+    const Lines entries = base.entries();
+    const std::string what = "cut off at rename " + std::to_string(failAt);
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    {
+      BaseFolder folder(base.location(), *env);
+      BaseFolder::Lock lock = folder.lock();
+      folder.deferSaves();
+      LineList lists[3];
+      const char* names[] = {"Words.Dat", "W1.Dat", "W2.Dat"};
+      const std::string_view systemNames[] = {kWordsDat, kW1Dat, kW2Dat};
+      for (int i = 0; i < 3; ++i) {
+        before.push_back(base.raw(names[i]));
+        folder.load(systemNames[i], lists[i]);
+        lists[i].add("new " + std::to_string(i));
+        folder.save(systemNames[i], lists[i]);
+        after.push_back(writeRtfLines(lists[i].lines()));
+      }
+      env->failAt = failAt;  // the journal's rename comes first, then the files'
+      EXPECT_THROW(folder.commitSaves(), BaseFileError) << what;
+      EXPECT_FALSE(folder.deferring()) << what;
+    }
+    env->failAt = 0;
+    {
+      BaseFolder next(base.location(), *env);
+      BaseFolder::Lock lock = next.lock();
+    }
+    const std::vector<std::string>& expected = failAt == 1 ? before : after;
+    EXPECT_EQ(base.raw("Words.Dat"), expected[0]) << what;
+    EXPECT_EQ(base.raw("W1.Dat"), expected[1]) << what;
+    EXPECT_EQ(base.raw("W2.Dat"), expected[2]) << what;
+    EXPECT_EQ(base.entries(), entries) << what << ": no journal or new file is left";
+  }
 }
 
 TEST_F(BaseFolderDeferTest, ListChangedAfterItsSaveAndLoadedAgainIsAnError) {

@@ -1,5 +1,6 @@
 #include "base_folder.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -145,6 +146,37 @@ TEST_F(BaseFolderTest, LoadFailuresNameTheFileAsTheSystemSpellsIt) {
                       BaseFileError::Kind::kLoadStream, "Failed to Load Stream", "read error");
 }
 
+TEST_F(BaseFolderTest, ErrorsKeepTheWholePathAndWhatTheSystemSaid) {
+  using Code = Status::Code;
+  std::filesystem::create_directory(at("Base"));
+  std::filesystem::create_directory(at("Base/X.Dat"));
+  writeFile("Base/W2.Dat", "old\r\n");
+  std::filesystem::permissions(at("Base/W2.Dat"), std::filesystem::perms::owner_read);
+  writeFile("Base/W1.Dat", "a\r\n");
+  FaultyIo unreadable;
+  unreadable.fault = FaultyIo::Fault::kReadError;
+  BaseFolder faulty(pathText(dir_), unreadable);
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    const char* file;
+    Code cause;
+  } cases[] = {
+      {"missing file", [&] { folder.loadLines(kPovtorDat); }, "Base/Povtor.Dat", Code::kNotFound},
+      {"a folder in place of the file", [&] { folder.loadLines(kXDat); }, "Base/X.Dat",
+       Code::kNotAFile},
+      {"read error", [&] { faulty.loadLines(kW1Dat); }, "Base/W1.Dat", Code::kIoError},
+      {"read-only file", [&] { folder.saveLines(kW2Dat, kLines); }, "Base/W2.Dat",
+       Code::kPermissionDenied},
+  };
+  for (const Case& c : cases) {
+    const auto error = testing::caughtBaseFileError(c.call);
+    ASSERT_TRUE(error) << c.name;
+    EXPECT_EQ(error->path(), pathText(at(c.file))) << c.name;
+    EXPECT_EQ(error->cause().code(), c.cause) << c.name;
+  }
+}
+
 TEST_F(BaseFolderTest, SaveWithoutFolderCannotCreate) {
   expectBaseFileError([&] { folder.saveLines(kW1Dat, kLines); }, BaseFileError::Kind::kCannotCreate,
                       "Cannot create file Base\\W1.Dat", "no Base folder");
@@ -180,20 +212,23 @@ TEST_F(BaseFolderTest, FailedSaveLeavesOldFileAndNoTemporary) {
     std::size_t bytesBeforeFullDisk;
     BaseFileError::Kind kind;
     const char* message;
+    Status::Code cause;
   };
+  using Code = Status::Code;
   const FaultCase cases[] = {
       {"temporary file cannot be created", FaultyIo::Fault::kOpenForWrite, 0,
-       BaseFileError::Kind::kCannotCreate, "Cannot create file Base\\Words.Dat"},
+       BaseFileError::Kind::kCannotCreate, "Cannot create file Base\\Words.Dat",
+       Code::kPermissionDenied},
       {"disk full at once", FaultyIo::Fault::kWriteAfter, 0, BaseFileError::Kind::kSaveStream,
-       "Failed to Save Stream"},
+       "Failed to Save Stream", Code::kNoSpace},
       {"disk full half way", FaultyIo::Fault::kWriteAfter, 40, BaseFileError::Kind::kSaveStream,
-       "Failed to Save Stream"},
+       "Failed to Save Stream", Code::kNoSpace},
       {"flush fails", FaultyIo::Fault::kFsync, 0, BaseFileError::Kind::kSaveStream,
-       "Failed to Save Stream"},
+       "Failed to Save Stream", Code::kIoError},
       {"close fails", FaultyIo::Fault::kClose, 0, BaseFileError::Kind::kSaveStream,
-       "Failed to Save Stream"},
+       "Failed to Save Stream", Code::kIoError},
       {"rename fails", FaultyIo::Fault::kRename, 0, BaseFileError::Kind::kSaveStream,
-       "Failed to Save Stream"},
+       "Failed to Save Stream", Code::kIoError},
   };
   const std::string old = "header\r\nOLD^line;\r\n";
   for (const FaultCase& c : cases) {
@@ -201,8 +236,13 @@ TEST_F(BaseFolderTest, FailedSaveLeavesOldFileAndNoTemporary) {
     FaultyIo io;
     io.fault = c.fault;
     io.bytesBeforeFullDisk = c.bytesBeforeFullDisk;
-    expectBaseFileError([&] { BaseFolder(pathText(dir_), io).saveLines(kWordsDat, kLines); },
-                        c.kind, c.message, c.name);
+    const auto error = testing::caughtBaseFileError(
+        [&] { BaseFolder(pathText(dir_), io).saveLines(kWordsDat, kLines); });
+    ASSERT_TRUE(error) << c.name;
+    EXPECT_EQ(error->kind(), c.kind) << c.name;
+    EXPECT_EQ(std::string(error->what()), c.message) << c.name;
+    EXPECT_EQ(error->path(), pathText(at("Base/Words.Dat"))) << c.name;
+    EXPECT_EQ(error->cause().code(), c.cause) << c.name;
     EXPECT_EQ(readFile("Base/Words.Dat"), old) << c.name;
     EXPECT_EQ(entries("Base"), std::vector<std::string>{"Words.Dat"}) << c.name;
   }

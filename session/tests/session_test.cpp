@@ -53,12 +53,16 @@ TEST_F(SessionTest, StartupLoadOpensTheInputAndShowsTheCount) {
 // stays locked until an attempt succeeds.
 TEST_F(SessionTest, FailingStartupIsToldOnce) {
   base.remove("Words.Dat");
-  EXPECT_EQ(session.create(), "Cannot open file Base\\Words.dat.");
+  EXPECT_EQ(session.create(),
+            "Cannot open file Base\\Words.dat.\nНе удалось открыть /home/user/Base/Words.dat: нет "
+            "такого файла.");
   for (int attempt = 0; attempt < 3; ++attempt) {
     const Session::Startup step = session.startup();
     EXPECT_FALSE(step.loaded) << attempt;
     EXPECT_EQ(step.error, attempt == 0
-                              ? std::optional<std::string>("Cannot open file Base\\Words.Dat.")
+                              ? std::optional<std::string>(
+                                    "Cannot open file Base\\Words.Dat.\nНе удалось открыть "
+                                    "/home/user/Base/Words.Dat: нет такого файла.")
                               : std::nullopt)
         << attempt;
     EXPECT_FALSE(session.inputEditable()) << attempt;
@@ -109,7 +113,10 @@ TEST_F(SessionTest, FailedSayShowsNothingAndTellsTheError) {
   ASSERT_TRUE(session.say("привет").shown);
   const Session::Said said = session.say("привет");
   EXPECT_FALSE(said.shown);
-  EXPECT_EQ(said.error, "Cannot open file Base\\Povtor.Dat.");
+  EXPECT_EQ(
+      said.error,
+      "Cannot open file Base\\Povtor.Dat.\nНе удалось открыть /home/user/Base/Povtor.Dat: нет "
+      "такого файла.");
 }
 
 // A window's command waits two seconds for a folder that another program
@@ -152,7 +159,10 @@ TEST_F(SessionTest, MissingPauseIsToldOncePerIdlePeriod) {
   auto failingTick = [&](int count, bool told) {
     const Session::Idle idle = tick(40);
     EXPECT_FALSE(idle.remark) << "tick " << count;
-    EXPECT_EQ(idle.error, told ? "Cannot open file Base\\Pause.Dat." : "") << "tick " << count;
+    EXPECT_EQ(idle.error, told ? "Cannot open file Base\\Pause.Dat.\nНе удалось открыть "
+                                 "/home/user/Base/Pause.Dat: нет такого файла."
+                               : "")
+        << "tick " << count;
     EXPECT_EQ(session.conversation().IdleCount, count);
   };
   failingTick(40, true);
@@ -214,6 +224,132 @@ TEST_F(SessionTest, NewDialogueForgetsTheShownLines) {
   EXPECT_EQ(session.say("привет").result.source, ReplySource::kMemory);
   random.script({0});
   EXPECT_EQ(session.say("привет").result.source, ReplySource::kRepeat);
+}
+
+}  // namespace
+}  // namespace sobesednik
+
+namespace sobesednik {
+namespace {
+
+// «Забыть последний урок»: three phrases, two lessons taken back, the files
+// as after the first phrase, the lines to grey, and a phrase that learned
+// nothing passed over with a word.
+TEST_F(SessionTest, ForgettingLessonsTakesTheFilesAndTheDialogueBack) {
+  base.writePlain("Words.Dat", {testing::cp("Фразы"), testing::cp("НУ И?^")});
+  ASSERT_TRUE(session.startup().loaded);
+  EXPECT_EQ(session.forgetLastLesson().notice, "Забывать нечего: эти фразы ничему не научили.");
+
+  auto say = [&](std::string_view utf8) {
+    random.script({0});
+    return session.say(utf8);
+  };
+  auto files = [&] {
+    return std::vector<std::vector<std::string>>{base.lines("Words.Dat"), base.lines("W1.Dat"),
+                                                 base.lines("W2.Dat")};
+  };
+  say("привет");  // lines 0, 1: the first phrase learns nothing
+  const auto afterFirst = files();
+  say("пока");  // lines 2, 3: filed, a key, a reply attached to «НУ И?»
+  ticks(39, 40);
+  ASSERT_EQ(tick(40, {0}).remark, "Скучно.");  // line 4
+  say("как дела?");                            // lines 5, 6: filed and a key
+  say("как дела?");                            // lines 7, 8: a repeat learns nothing
+
+  Session::Forgot forgot = session.forgetLastLesson();
+  EXPECT_EQ(forgot.takenBackFrom, 5u);
+  EXPECT_EQ(forgot.notice, "Урок фразы «Как дела?» забыт. Пропущено фраз без урока: 1.");
+  forgot = session.forgetLastLesson();
+  EXPECT_EQ(forgot.takenBackFrom, 2u);
+  EXPECT_EQ(forgot.notice, "Урок фразы «Пока.» забыт.");
+  EXPECT_EQ(files(), afterFirst);
+  EXPECT_EQ(session.conversation().PrevReply, testing::cp("Ну и?"));
+  forgot = session.forgetLastLesson();
+  EXPECT_EQ(forgot.takenBackFrom, std::nullopt);
+  EXPECT_EQ(forgot.notice, "Забывать нечего: эти фразы ничему не научили.");
+
+  // The next phrase counts its lines on from the greyed ones.
+  say("пока");
+  EXPECT_EQ(session.forgetLastLesson().takenBackFrom, 9u);
+  EXPECT_EQ(files(), afterFirst);
+}
+
+TEST_F(SessionTest, ForgettingTellsWhatWasNoLongerThereAndWhatFailed) {
+  base.writePlain("Words.Dat", {testing::cp("Фразы"), testing::cp("НУ И?^")});
+  ASSERT_TRUE(session.startup().loaded);
+  random.script({0});
+  session.say("привет");
+  random.script({0});
+  session.say("пока");
+  base.writePlain("W1.Dat", {testing::cp("Да.")});
+  base.writePlain("Words.Dat",
+                  {testing::cp("Фразы"), testing::cp("ПОКА^Ага.;"), testing::cp("НУ И?^")});
+  const Session::Forgot forgot = session.forgetLastLesson();
+  EXPECT_EQ(forgot.notice,
+            "Урок фразы «Пока.» забыт. В базе уже не было строки «пока» в W1.Dat, ответа «Пока.» "
+            "у ключа «НУ И?». Ключ «ПОКА» оставлен: у него уже есть ответы.");
+  EXPECT_EQ(forgot.takenBackFrom, 2u);
+
+  random.script({0});
+  session.say("как дела?");
+  base.setMode("W1.Dat", 0444);
+  const auto words = base.raw("Words.Dat");
+  const Session::Forgot failed = session.forgetLastLesson();
+  EXPECT_EQ(failed.takenBackFrom, std::nullopt);
+  EXPECT_TRUE(failed.error.starts_with("Cannot create file Base\\W1.Dat.")) << failed.error;
+  EXPECT_EQ(base.raw("Words.Dat"), words);
+}
+
+}  // namespace
+}  // namespace sobesednik
+
+namespace sobesednik {
+namespace {
+
+// «Почему такой ответ?» and «Больше так не отвечать» on the lines shown.
+TEST_F(SessionTest, RepliesTellWhereTheyCameFromAndCanBeRemovedThere) {
+  base.writePlain("Words.Dat", {testing::cp("Фразы"), testing::cp("ПРИВЕТ^Здравствуй!;Хай;")});
+  ASSERT_TRUE(session.startup().loaded);
+  auto say = [&](std::string_view utf8) {
+    random.script({0});
+    return session.say(utf8);
+  };
+  say("ну привет");  // lines 0, 1: the key «ПРИВЕТ»
+  say("ну привет");  // lines 2, 3: a repeat
+  say("как дела");   // lines 4, 5: from W2.Dat
+  ticks(39, 40);
+  ASSERT_EQ(tick(40, {0}).remark, "Скучно.");  // line 6
+
+  EXPECT_FALSE(session.isReply(0));
+  EXPECT_EQ(session.whyReply(0), "");
+  EXPECT_EQ(session.whyReply(1),
+            "В вашей фразе есть ключ «ПРИВЕТ» (в словах «привет»), и это один из ответов, "
+            "выученных для него: строка 2 файла Words.Dat.");
+  EXPECT_EQ(session.whyReply(3),
+            "Вы повторили свою прошлую фразу, и это замечание о повторе: строка 1 файла "
+            "Povtor.Dat.");
+  EXPECT_EQ(session.whyReply(5),
+            "Ни одного ключа в вашей фразе нет, и это ответ из памяти: так человек когда-то "
+            "ответил на утверждение собеседника (строка 1 файла W2.Dat).");
+  EXPECT_EQ(session.whyReply(6),
+            "Вы долго молчали, и собеседник заговорил сам: строка 1 файла Pause.Dat.");
+  EXPECT_FALSE(session.isReply(7));
+
+  EXPECT_EQ(session.neverAgain(1).notice, "Этот ответ удалён у ключа «ПРИВЕТ» в Words.Dat.");
+  EXPECT_EQ(base.lines("Words.Dat"), testing::cpLines({"Фразы", "ПРИВЕТ^Хай;", "КАК ДЕЛА^"}));
+  EXPECT_EQ(session.neverAgain(1).notice, "Этого ответа в Words.Dat уже нет.");
+  EXPECT_EQ(session.neverAgain(3).notice,
+            "Это последняя строка Povtor.Dat: без неё отвечать будет нечем, она остаётся.");
+  EXPECT_EQ(session.neverAgain(5).notice, "Эта строка удалена из W2.Dat.");
+  EXPECT_EQ(session.neverAgain(0).notice, "");
+
+  base.setMode("Pause.Dat", 0444);
+  base.writePlain("Pause.Dat", {testing::cp("Скучно."), testing::cp("Ну?")});
+  const Session::Removed failed = session.neverAgain(6);
+  EXPECT_TRUE(failed.error.starts_with("Cannot create file Base\\Pause.Dat.")) << failed.error;
+
+  session.newDialogue();
+  EXPECT_FALSE(session.isReply(1));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base_folder.h"
 #include "expect_error.h"
+#include "pausing_env.h"
 #include "random_sources.h"
 #include "test_base.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 using testing::cp;
 using testing::FixedDraw;
+using testing::PausingEnv;
 using testing::TestBase;
 
 std::vector<TeachLine> linesOf(const std::vector<std::string>& utf8) {
@@ -56,11 +59,46 @@ TEST(TeachJobTest, CancelledOrFailedChangesNoFile) {
       EXPECT_EQ(outcome.kind, TeachJob::Outcome::Kind::kCancelled);
     } else {
       EXPECT_EQ(outcome.kind, TeachJob::Outcome::Kind::kFailed);
-      EXPECT_EQ(outcome.failure,
-                "Cannot create file Base\\Words.Dat. Обучение не сохранено: файлы базы не "
-                "изменены.");
+      EXPECT_EQ(
+          outcome.failure,
+          "Cannot create file Base\\Words.Dat.\nНе удалось создать /home/user/Base/Words.Dat: "
+          "доступ запрещён.\nОбучение не сохранено: файлы базы не изменены.");
     }
     EXPECT_EQ(base.raw("Words.Dat"), before) << (cancelled ? "cancelled" : "failed");
+  }
+}
+
+// Another program holds the Base folder: the teach waits; the cancel ends
+// the wait at once and nothing changes, while a folder freed meanwhile is
+// taught as ever.
+TEST(TeachJobTest, CancelEndsTheWaitForAHeldFolder) {
+  for (const bool cancelled : {true, false}) {
+    const char* name = cancelled ? "cancelled while waiting" : "freed while waiting";
+    auto owned = std::make_unique<PausingEnv>();
+    PausingEnv& env = *owned;
+    TestBase base(std::move(owned));
+    base.writeStarterBase();
+    const std::string before = base.raw("Words.Dat");
+    std::optional<BaseFolder::Lock> held = base.folder().lock();
+    std::atomic<bool> cancel{false};
+    env.onPause = [&](std::size_t pauses) {
+      if (pauses < 3) return;
+      if (cancelled) cancel = true;
+      held.reset();
+    };
+    FixedDraw random;
+    TeachJob job(base.location(), base.env(), random, linesOf({"привет", "пока"}));
+    const TeachJob::Outcome outcome = job.run(cancel);
+    EXPECT_EQ(env.pauses.size(), 3u) << name;
+    if (cancelled) {
+      EXPECT_EQ(outcome.kind, TeachJob::Outcome::Kind::kCancelled) << name;
+      EXPECT_EQ(base.raw("Words.Dat"), before) << name;
+      EXPECT_EQ(job.progress().done, 0u) << name;
+    } else {
+      EXPECT_EQ(outcome.kind, TeachJob::Outcome::Kind::kSaved) << name << ": " << outcome.failure;
+      EXPECT_EQ(outcome.summary.said, 2u) << name;
+      EXPECT_NE(base.raw("Words.Dat"), before) << name;
+    }
   }
 }
 

@@ -28,7 +28,38 @@ TEST(TextsTest, ErrorMessagesEndWithAFullStop) {
   for (const Case& c : cases) {
     EXPECT_EQ(text::errorMessage(BaseFileError(c.kind, c.name)), c.message) << c.message;
     EXPECT_EQ(text::teachFailed(BaseFileError(c.kind, c.name)),
-              std::string(c.message) + " Обучение не сохранено: файлы базы не изменены.")
+              std::string(c.message) + "\nОбучение не сохранено: файлы базы не изменены.")
+        << c.message;
+  }
+}
+
+TEST(TextsTest, ErrorMessageAddsWhatFailedAndWhyWithTheWholePath) {
+  using Code = Status::Code;
+  struct Case {
+    Kind kind;
+    const char* name;
+    Code cause;
+    const char* message;
+  } cases[] = {
+      {Kind::kCannotOpen, "Base\\Words.Dat", Code::kNotFound,
+       "Cannot open file Base\\Words.Dat.\nНе удалось открыть /home/анна/Base/Words.Dat: нет "
+       "такого файла."},
+      {Kind::kLoadStream, "Base\\X.Dat", Code::kNoMemory,
+       "Failed to Load Stream.\nНе удалось прочитать /home/анна/Base/X.Dat: не хватает памяти."},
+      {Kind::kCannotCreate, "Base\\W1.Dat", Code::kPermissionDenied,
+       "Cannot create file Base\\W1.Dat.\nНе удалось создать /home/анна/Base/W1.Dat: доступ "
+       "запрещён."},
+      {Kind::kSaveStream, "Base\\W2.Dat", Code::kNoSpace,
+       "Failed to Save Stream.\nНе удалось записать /home/анна/Base/W2.Dat: на диске нет места."},
+      {Kind::kSaveStream, "Base\\W2.Dat", Code::kOk,
+       "Failed to Save Stream.\nНе удалось записать /home/анна/Base/W2.Dat: причина неизвестна."},
+  };
+  for (const Case& c : cases) {
+    std::string file(c.name);
+    file = "/home/анна/Base/" + file.substr(file.find('\\') + 1);
+    const Status cause =
+        c.cause == Code::kOk ? Status() : Status::failure(c.cause, file + ".tmp", "system text");
+    EXPECT_EQ(text::errorMessage(BaseFileError(c.kind, c.name, file, cause)), c.message)
         << c.message;
   }
 }
@@ -88,7 +119,7 @@ TEST(TextsTest, WhereTheBaseIs) {
       {{Error::Kind::kCannotMake, "/h/Base",
         Status::failure(Status::Code::kNoSpace, "/h/Base/.Base.7.new/W1.Dat",
                         "No space left on device")},
-       "Не удалось создать базу фраз /h/Base: No space left on device."},
+       "Не удалось создать базу фраз /h/Base: на диске нет места."},
   };
   for (const auto& e : errors) EXPECT_EQ(text::baseLocationError(e.error), e.text) << e.text;
 }

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "text_width.h"
+
 namespace sobesednik {
 namespace {
 
 using Action = CommandLine::Action;
 
 std::string hint() {
-  return "; try 'sobesednik-term --help' for more information";
+  return "; подробнее: sobesednik-term --help";
 }
 
 TEST(Options, CommandLinesThatAreRight) {
@@ -59,29 +61,29 @@ TEST(Options, CommandLinesThatAreWrong) {
     std::vector<std::string_view> arguments;
     std::string error;
   } cases[] = {
-      {{"--bogus"}, "unrecognized option '--bogus'"},
-      {{"--bogus", "--help"}, "unrecognized option '--bogus'"},
-      {{"--basis", "x"}, "unrecognized option '--basis'"},
-      {{"--=x"}, "unrecognized option '--'"},
-      {{"-h"}, "invalid option -- 'h'"},
-      {{"-base", "x"}, "invalid option -- 'b'"},
-      {{"-"}, "unexpected argument '-'"},
-      {{"привет"}, "unexpected argument 'привет'"},
-      {{"--base", "x", "y"}, "unexpected argument 'y'"},
-      {{"--", "--help"}, "unexpected argument '--help'"},
-      {{"--base"}, "option '--base' requires an argument"},
-      {{"--base="}, "option '--base' requires a folder name"},
-      {{"--base", ""}, "option '--base' requires a folder name"},
-      {{"--help=yes"}, "option '--help' doesn't allow an argument"},
-      {{"--vers=1"}, "option '--version' doesn't allow an argument"},
-      {{"--teach"}, "option '--teach' requires an argument"},
-      {{"--teach="}, "option '--teach' requires a file name"},
-      {{"--seed", "x"}, "option '--seed' requires a whole number, not 'x'"},
-      {{"--seed=-1"}, "option '--seed' requires a whole number, not '-1'"},
-      {{"--seed=12a"}, "option '--seed' requires a whole number, not '12a'"},
-      {{"--seed="}, "option '--seed' requires a whole number, not ''"},
+      {{"--bogus"}, "неизвестный параметр «--bogus»"},
+      {{"--bogus", "--help"}, "неизвестный параметр «--bogus»"},
+      {{"--basis", "x"}, "неизвестный параметр «--basis»"},
+      {{"--=x"}, "неизвестный параметр «--»"},
+      {{"-h"}, "неверный параметр — «h»"},
+      {{"-base", "x"}, "неверный параметр — «b»"},
+      {{"-"}, "лишний аргумент «-»"},
+      {{"привет"}, "лишний аргумент «привет»"},
+      {{"--base", "x", "y"}, "лишний аргумент «y»"},
+      {{"--", "--help"}, "лишний аргумент «--help»"},
+      {{"--base"}, "параметру «--base» нужен аргумент"},
+      {{"--base="}, "параметру «--base» нужно имя папки"},
+      {{"--base", ""}, "параметру «--base» нужно имя папки"},
+      {{"--help=yes"}, "параметр «--help» не допускает аргумента"},
+      {{"--vers=1"}, "параметр «--version» не допускает аргумента"},
+      {{"--teach"}, "параметру «--teach» нужен аргумент"},
+      {{"--teach="}, "параметру «--teach» нужно имя файла"},
+      {{"--seed", "x"}, "параметру «--seed» нужно целое неотрицательное число, а не «x»"},
+      {{"--seed=-1"}, "параметру «--seed» нужно целое неотрицательное число, а не «-1»"},
+      {{"--seed=12a"}, "параметру «--seed» нужно целое неотрицательное число, а не «12a»"},
+      {{"--seed="}, "параметру «--seed» нужно целое неотрицательное число, а не «»"},
       {{"--seed=99999999999999999999"},
-       "option '--seed' requires a whole number, not '99999999999999999999'"},
+       "параметру «--seed» нужно целое неотрицательное число, а не «99999999999999999999»"},
   };
   for (const Case& c : cases) {
     std::ostringstream name;
@@ -117,27 +119,39 @@ TEST(Options, TeachAndSeed) {
 }
 
 TEST(Options, ExitStatusesFollowGnu) {
-  EXPECT_EQ(kExitHelp, 0);
+  EXPECT_EQ(kExitOk, 0);
+  EXPECT_EQ(kExitFailure, 1);
   EXPECT_EQ(kExitUsage, 2);
+  EXPECT_EQ(kExitInterrupted, 128 + 2) << "as a shell shows a SIGINT";
+  std::vector<int> listed;
+  for (const ExitStatus& exit : exitStatusTable()) listed.push_back(exit.status);
+  EXPECT_EQ(listed, (std::vector<int>{0, 1, 2, 130}));
 }
 
 TEST(Options, HelpNamesEveryOptionWithinEightyColumns) {
   const std::string help = helpText();
-  EXPECT_TRUE(help.starts_with("Usage: sobesednik-term [OPTION]...\n")) << help;
+  EXPECT_TRUE(help.starts_with("Использование: sobesednik-term [ПАРАМЕТР]...\n")) << help;
   EXPECT_TRUE(help.ends_with("\n"));
   for (const char* line :
-       {"\n      --base=DIR     use the phrase base in DIR: a folder that holds\n"
-        "                       a folder named Base (in any letter case), or that\n"
-        "                       Base folder itself\n",
-        "\n      --teach=FILE   teach every line of FILE (UTF-8; - for standard\n",
-        "\n      --seed=N       draw the replies from a generator fixed by the\n",
-        "\n      --help         display this help and exit\n",
-        "\n      --version      output version information and exit\n"})
+       {"\n      --base=ПАПКА   взять базу фраз из папки ПАПКА: из папки, в которой\n"
+        "                       есть папка Base (в любом регистре букв), или из самой\n"
+        "                       папки Base\n",
+        "\n      --teach=ФАЙЛ   обучить каждой строке файла ФАЙЛ (UTF-8; «-» —\n",
+        "\n      --seed=N       брать ответы из генератора, заданного числом N, чтобы\n",
+        "\n      --help         показать эту справку и выйти\n",
+        "\n      --version      показать сведения о версии и выйти\n",
+        "\nКод возврата:\n  0    ввод или обучение окончены, или даны --help либо --version\n",
+        "\n  130  обучение прервано (Ctrl+C, SIGINT или SIGTERM): файлы\n"
+        "       базы не изменены\n"})
     EXPECT_NE(help.find(line), std::string::npos) << line << "\nin\n" << help;
+  for (const Option& option : optionTable())
+    EXPECT_NE(help.find("\n      --" + std::string(option.name)), std::string::npos) << option.name;
+  for (const ExitStatus& exit : exitStatusTable())
+    EXPECT_NE(help.find("\n  " + std::to_string(exit.status) + " "), std::string::npos)
+        << exit.status;
   EXPECT_NE(help.find("$XDG_DATA_HOME/sobesednik/Base"), std::string::npos);
-  EXPECT_NE(help.find("Exit status: 0"), std::string::npos);
   std::istringstream lines(help);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(textWidth(line), 80u) << line;
 }
 
 TEST(Options, Version) {

@@ -148,7 +148,8 @@ TEST_F(TermTest, StartupLoadFailure) {
   std::filesystem::remove(folder_ / "Base" / "Words.Dat");
   const auto result = run("привет\n");
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\n");
+  EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\nНе удалось открыть " +
+                            (folder_ / "Base" / "Words.Dat").string() + ": нет такого файла.\n");
   EXPECT_EQ(result.status, 1);
 }
 
@@ -166,12 +167,13 @@ TEST_F(TermTest, FailedCommandReportsAndGoesOn) {
     bool readOnly;
     std::string input;
     std::string out;
-    std::string error;
+    std::string error;  // "%s" stands for the file's whole path
   } cases[] = {
       {"rude phrase without X.Dat", "X.Dat", false, "ты дура\nпривет\n", "Привет.\nКак дела?\n",
-       "Cannot open file Base\\X.Dat.\n"},
+       "Cannot open file Base\\X.Dat.\nНе удалось открыть %s: нет такого файла.\n"},
       {"learning with a read-only Words.Dat", "Words.Dat", true, "привет\nпока\nпривет\n",
-       "Привет.\nКак дела?\nПривет.\nТы повторяешься.\n", "Cannot create file Base\\Words.Dat.\n"},
+       "Привет.\nКак дела?\nПривет.\nТы повторяешься.\n",
+       "Cannot create file Base\\Words.Dat.\nНе удалось создать %s: доступ запрещён.\n"},
   };
   for (const Case& c : cases) {
     freshBase();
@@ -184,7 +186,9 @@ TEST_F(TermTest, FailedCommandReportsAndGoesOn) {
       std::filesystem::remove(path);
     const auto result = run(c.input);
     EXPECT_EQ(result.out, c.out) << c.name;
-    EXPECT_EQ(result.err, kStatus + c.error) << c.name;
+    std::string error = c.error;
+    error.replace(error.find("%s"), 2, path.string());
+    EXPECT_EQ(result.err, kStatus + error) << c.name;
     EXPECT_EQ(result.status, 0) << c.name;
   }
 }
@@ -205,6 +209,26 @@ TEST_F(TermTest, RefusesWhatWindows1251CannotHold) {
     EXPECT_EQ(result.err, kStatus + c.error) << c.name;
     EXPECT_EQ(result.status, 0) << c.name;
     EXPECT_EQ(readBase("W2.Dat"), (std::vector<std::string>{"Как дела?"})) << c.name;
+  }
+}
+
+// A text that cannot be read ends the teach before it starts, with the
+// system's reason, and no Base file changes.
+TEST_F(TermTest, TeachOfATextThatCannotBeRead) {
+  struct Case {
+    const char* file;
+    std::string error;
+  } cases[] = {
+      {"missing.txt", "Не удалось прочитать файл missing.txt: No such file or directory.\n"},
+      {"Base", "Не удалось прочитать файл Base: Is a directory.\n"},
+  };
+  for (const Case& c : cases) {
+    ChildProcess process(SOBESEDNIK_TERM, folder_, {}, {"--teach", c.file});
+    const auto result = process.finish();
+    EXPECT_EQ(result.out, "") << c.file;
+    EXPECT_EQ(result.err, c.error) << c.file;
+    EXPECT_EQ(result.status, 1) << c.file;
+    EXPECT_EQ(readBase("Words.Dat"), (std::vector<std::string>{"Фразы", "КАК ДЕЛА?^"})) << c.file;
   }
 }
 
@@ -307,15 +331,14 @@ TEST_F(TermPlaceTest, WrongCommandLineIsOneLineAndStatusTwo) {
     std::vector<std::string> arguments;
     std::string error;
   } cases[] = {
-      {{"--bogus"}, "unrecognized option '--bogus'"},
-      {{"--base"}, "option '--base' requires an argument"},
-      {{"Base"}, "unexpected argument 'Base'"},
+      {{"--bogus"}, "неизвестный параметр «--bogus»"},
+      {{"--base"}, "параметру «--base» нужен аргумент"},
+      {{"Base"}, "лишний аргумент «Base»"},
   };
   for (const Case& c : cases) {
     const auto result = run(c.arguments, "привет\n");
     EXPECT_EQ(result.out, "") << c.arguments[0];
-    EXPECT_EQ(result.err, "sobesednik-term: " + c.error +
-                              "; try 'sobesednik-term --help' for more information\n")
+    EXPECT_EQ(result.err, "sobesednik-term: " + c.error + "; подробнее: sobesednik-term --help\n")
         << c.arguments[0];
     EXPECT_EQ(result.status, 2) << c.arguments[0];
     EXPECT_EQ(everything(""), (std::vector<std::string>{"home", "work"})) << c.arguments[0];
@@ -362,7 +385,9 @@ TEST_F(TermPlaceTest, BaseGivenOnTheCommandLine) {
 TEST_F(TermPlaceTest, GivenFolderWithoutBaseFailsAtTheStartupLoad) {
   const auto result = run({"--base", at("home")}, "привет\n");
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "База фраз: " + at("home/Base") + "\nCannot open file Base\\Words.Dat.\n");
+  EXPECT_EQ(result.err, "База фраз: " + at("home/Base") +
+                            "\nCannot open file Base\\Words.Dat.\nНе удалось открыть " +
+                            at("home/Base/Words.Dat") + ": нет такого файла.\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(everything(""), (std::vector<std::string>{"home", "work"}));
 }
@@ -413,7 +438,8 @@ TEST_F(TermPlaceTest, BaseInTheCurrentFolderIsUsedWhateverItHolds) {
   std::filesystem::create_directory(root_ / "work" / "base");
   const auto result = run({}, "привет\n");
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\n");
+  EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\nНе удалось открыть " +
+                            at("work/base/Words.Dat") + ": нет такого файла.\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_FALSE(std::filesystem::exists(root_ / "data"));
 }
@@ -422,8 +448,8 @@ TEST_F(TermPlaceTest, PerUserBaseThatCannotBeMade) {
   std::ofstream(root_ / "data") << "a file where the data folder should be";
   const auto result = run({}, "привет\n");
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err,
-            "Не удалось создать базу фраз " + at("data/sobesednik/Base") + ": Not a directory.\n");
+  EXPECT_EQ(result.err, "Не удалось создать базу фраз " + at("data/sobesednik/Base") +
+                            ": на пути к нему не папка.\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(everything("work"), std::vector<std::string>{});
 }

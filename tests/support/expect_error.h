@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,17 @@ void expectBaseFileError(Call&& call, const std::string& message, const std::str
   } catch (const BaseFileError& e) {
     EXPECT_EQ(std::string(e.what()), message) << what;
   }
+}
+
+// The BaseFileError that `call` throws, or nothing when it throws none.
+template <typename Call>
+std::optional<BaseFileError> caughtBaseFileError(Call&& call) {
+  try {
+    call();
+  } catch (const BaseFileError& e) {
+    return e;
+  }
+  return std::nullopt;
 }
 
 }  // namespace sobesednik::testing

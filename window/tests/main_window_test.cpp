@@ -26,9 +26,12 @@
 
 #include "base_file.h"
 #include "base_folder.h"
+#include "expect_error.h"
 
 #include "main_window.h"
+#include "qt_text.h"
 #include "reply_engine.h"
+#include "texts.h"
 #include "ui_helpers.h"
 #include "workspace.h"
 
@@ -96,6 +99,7 @@ class MainWindowTest : public QObject {
   void cancelledTeachChangesNoFile();
   void failedTeachIsReportedAndChangesNoFile_data();
   void failedTeachIsReportedAndChangesNoFile();
+  void ctrlZTakesBackTheLessonsNewestFirst();
 
  private:
   // Builds Form1 in the current folder, stops its idle timer, shows it and,
@@ -228,6 +232,20 @@ void MainWindowTest::windowIsBuiltAsDesigned() {
   QCOMPARE(items[3]->objectName(), QStringLiteral("N4"));
   QCOMPARE(items[3]->text(), QStringLiteral("В&ыход"));
   QCOMPARE(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // The manual page describes the menus and items that text::windowMenus()
+  // names.
+  QStringList named;
+  for (const sobesednik::text::Menu& menu : sobesednik::text::windowMenus()) {
+    named << sobesednik::qtText(menu.title);
+    for (std::string_view item : menu.items) named << sobesednik::qtText(item);
+  }
+  QStringList shown;
+  for (const QAction* bar : m_form->menuBar()->actions()) {
+    shown << bar->text();
+    for (const QAction* item : bar->menu()->actions())
+      if (!item->isSeparator()) shown << item->text();
+  }
+  QCOMPARE(shown, named);
 
   // The count of learned phrases is readable whole.
   auto* Panel1 = child<QLabel>("Panel1");
@@ -449,7 +467,8 @@ void MainWindowTest::missingWordsDatIsReportedAndLocksTheInput() {
   // Window creation reports the file as it spells it, and the window opens.
   QTRY_COMPARE(openBoxes().size(), 1);
   QList<QMessageBox*> boxes = openBoxes();
-  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.dat."));
+  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.dat.\nНе удалось открыть "
+                                            "/home/user/Base/Words.dat: нет такого файла."));
   QCOMPARE(boxes[0]->icon(), QMessageBox::Critical);
   QVERIFY(m_form->isVisible());
   QVERIFY(!SpeedButton1->isEnabled());
@@ -460,7 +479,8 @@ void MainWindowTest::missingWordsDatIsReportedAndLocksTheInput() {
   auto* Timer3 = child<QTimer>("Timer3");
   QTRY_COMPARE(openBoxes().size(), 1);
   boxes = openBoxes();
-  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.Dat."));
+  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\Words.Dat.\nНе удалось открыть "
+                                            "/home/user/Base/Words.Dat: нет такого файла."));
   QCOMPARE(boxes[0]->icon(), QMessageBox::Critical);
   QCOMPARE(boxes[0]->windowTitle(), QStringLiteral("Собеседник"));
   QCOMPARE(panel(0), kLoading);
@@ -495,7 +515,8 @@ void MainWindowTest::failedSayIsReportedAndKeepsTheLine() {
   QTest::mouseClick(SpeedButton1, Qt::LeftButton);
   QList<QMessageBox*> boxes = openBoxes();
   QCOMPARE(boxes.size(), 1);
-  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\W2.Dat."));
+  QCOMPARE(boxes[0]->text(), QStringLiteral("Cannot open file Base\\W2.Dat.\nНе удалось открыть "
+                                            "/home/user/Base/W2.Dat: нет такого файла."));
   QCOMPARE(boxes[0]->icon(), QMessageBox::Critical);
   QVERIFY(m_form->errorBoxOpen());
   dismiss(boxes[0]);
@@ -529,7 +550,8 @@ void MainWindowTest::noSecondBoxAndNoHandlerWhileABoxIsOpen() {
   m_form->N3Click();
   QCOMPARE(openBoxes().size(), 1);
   QCOMPARE(openBoxes().front(), box);
-  QCOMPARE(box->text(), QStringLiteral("Cannot open file Base\\W2.Dat."));
+  QCOMPARE(box->text(), QStringLiteral("Cannot open file Base\\W2.Dat.\nНе удалось открыть "
+                                       "/home/user/Base/W2.Dat: нет такого файла."));
   QCOMPARE(m_form->conversation().IdleCount, 0);
   QCOMPARE(panel(0), kLoaded);
   QVERIFY(transcriptLines().isEmpty());
@@ -547,7 +569,9 @@ void MainWindowTest::lastingIdleFailureIsReportedOncePerIdlePeriod() {
   }
   QCOMPARE(tick, kThreshold);
   QCOMPARE(openBoxes().size(), 1);
-  QCOMPARE(openBoxes().front()->text(), QStringLiteral("Cannot open file Base\\Pause.Dat."));
+  QCOMPARE(openBoxes().front()->text(),
+           QStringLiteral("Cannot open file Base\\Pause.Dat.\nНе удалось открыть "
+                          "/home/user/Base/Pause.Dat: нет такого файла."));
   QCOMPARE(m_form->conversation().IdleCount, tick);
   dismiss(openBoxes().front());
 
@@ -632,6 +656,51 @@ void MainWindowTest::idleRemarkIsAppendedInRed() {
            sobesednik::utf8ToCp1251("Ну что же ты молчишь?").value());
 }
 
+void MainWindowTest::ctrlZTakesBackTheLessonsNewestFirst() {
+  QVERIFY(openForm());
+  auto lines = [this](const char* file) {
+    return sobesednik::decodeBaseFile(m_workspace->read(file));
+  };
+  auto say = [this](const QString& phrase) {
+    typeText(Edit1, phrase);
+    QTest::keyClick(Edit1, Qt::Key_Return);
+  };
+  say(QStringLiteral("привет"));  // answered by its key: learns nothing
+  const auto words = lines("Words.Dat");
+  const auto w1 = lines("W1.Dat");
+  const auto w2 = lines("W2.Dat");
+  say(QStringLiteral("как дела"));  // filed in W2.Dat, a new key
+  say(QStringLiteral("кто ты?"));   // filed in W2.Dat, a new key
+  QCOMPARE(transcriptLines().size(), 6);
+
+  // While the line holds typing of its own, Ctrl+Z undoes that.
+  typeText(Edit1, QStringLiteral("аб"));
+  QTest::keyClick(Edit1, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(Edit1->text() != QStringLiteral("аб"));
+  while (Edit1->isUndoAvailable()) Edit1->undo();
+  QCOMPARE(Edit1->text(), QString());
+
+  QTest::keyClick(Edit1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(panel(1), QStringLiteral("Урок фразы «Кто ты?» забыт."));
+  QCOMPARE(colourOfLine(3), QColor(255, 0, 0));
+  QCOMPARE(colourOfLine(4), QColor(150, 150, 150));
+  QCOMPARE(colourOfLine(5), QColor(150, 150, 150));
+  QTest::keyClick(Edit1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(panel(1), QStringLiteral("Урок фразы «Как дела.» забыт."));
+  QCOMPARE(lines("Words.Dat"), words);
+  QCOMPARE(lines("W1.Dat"), w1);
+  QCOMPARE(lines("W2.Dat"), w2);
+  QCOMPARE(colourOfLine(0), QColor(0, 0, 0));
+  QCOMPARE(colourOfLine(1), QColor(255, 0, 0));
+  for (int i = 2; i < 6; ++i) QCOMPARE(colourOfLine(i), QColor(150, 150, 150));
+  QCOMPARE(m_form->conversation().PrevReply, sobesednik::testing::cp("Здравствуй!"));
+
+  // «привет» learned nothing: there is nothing left to take back.
+  QTest::keyClick(Edit1, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(panel(1), QStringLiteral("Забывать нечего: эти фразы ничему не научили."));
+  QVERIFY(openBoxes().isEmpty());
+}
+
 QTEST_MAIN(MainWindowTest)
 // A text file of `lines` lines: «фраза N» each.
 QString writeText(const QTemporaryDir& folder, int lines) {
@@ -712,7 +781,8 @@ void MainWindowTest::failedTeachIsReportedAndChangesNoFile_data() {
   QTest::newRow("W2.Dat read-only")
       << true
       << QStringLiteral(
-             "Cannot create file Base\\W2.Dat. Обучение не сохранено: файлы базы не изменены.");
+             "Cannot create file Base\\W2.Dat.\nНе удалось создать /home/user/Base/W2.Dat: доступ "
+             "запрещён.\nОбучение не сохранено: файлы базы не изменены.");
   QTest::newRow("no such text file") << false << QString();
 }
 

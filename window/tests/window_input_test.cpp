@@ -8,15 +8,18 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -90,6 +93,7 @@ class WindowInputTest : public QObject {
   void menuItemsByTheirMnemonics();
   void ctrlQQuits();
   void windowLiesWithinTheScreen();
+  void dialogsLieWithinTheScreen();
   void qtTextsAreRussianAndErrorsStayAsTheyAre();
 
  private:
@@ -200,11 +204,15 @@ void WindowInputTest::firstFrameShowsTheLoadingTextBeforeTheBaseIsRead() {
 
   // Then the creation's load, then Timer3's.
   QTRY_COMPARE(openBoxes().size(), 1);
-  QCOMPARE(openBoxes().front()->text(), QStringLiteral("Cannot open file Base\\Words.dat."));
+  QCOMPARE(openBoxes().front()->text(),
+           QStringLiteral("Cannot open file Base\\Words.dat.\nНе удалось открыть "
+                          "/home/user/Base/Words.dat: нет такого файла."));
   QVERIFY(child<QTimer>("Timer3")->isActive());
   openBoxes().front()->button(QMessageBox::Ok)->click();
   QTRY_COMPARE(openBoxes().size(), 1);
-  QCOMPARE(openBoxes().front()->text(), QStringLiteral("Cannot open file Base\\Words.Dat."));
+  QCOMPARE(openBoxes().front()->text(),
+           QStringLiteral("Cannot open file Base\\Words.Dat.\nНе удалось открыть "
+                          "/home/user/Base/Words.Dat: нет такого файла."));
   QCOMPARE(panel(0), kLoading);
   QVERIFY(Edit1->isReadOnly());
 }
@@ -529,6 +537,71 @@ void WindowInputTest::windowLiesWithinTheScreen() {
   QVERIFY(std::abs(outer.center().y() - available.center().y()) <= 1);
 }
 
+// Describes `outer` against `available` for a failure's message.
+QByteArray placement(const char* what, const QRect& outer, const QRect& available) {
+  return QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+      .arg(QString::fromLatin1(what))
+      .arg(outer.x())
+      .arg(outer.y())
+      .arg(outer.width())
+      .arg(outer.height())
+      .arg(available.width())
+      .arg(available.height())
+      .toUtf8();
+}
+
+void WindowInputTest::dialogsLieWithinTheScreen() {
+  // Run once as it is and once at twice the scale on a 1280 x 800 screen,
+  // where the file chooser wants more room than the screen leaves.
+  QVERIFY(openForm());
+  const QRect available = m_form->screen()->availableGeometry();
+
+  // The file chooser, looked at once it is up and then closed.
+  QRect chooser;
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, this, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    chooser = dialog->frameGeometry();
+    dialog->reject();
+  });
+  poll.start(20);
+  m_form->N5Click();
+  poll.stop();
+  QVERIFY(chooser.isValid());
+  QVERIFY2(available.contains(chooser), placement("file chooser", chooser, available));
+
+  // The teach's progress dialog, with the title of the program's boxes.
+  QTemporaryDir folder;
+  QFile text(folder.filePath(QStringLiteral("text.txt")));
+  QVERIFY(text.open(QIODevice::WriteOnly));
+  for (int i = 0; i < 20000; ++i) text.write("фраза\n");
+  text.close();
+  m_form->teachFromFile(text.fileName());
+  auto* progress = m_form->findChild<QProgressDialog*>(QStringLiteral("TeachProgress"));
+  QVERIFY(progress != nullptr);
+  QCOMPARE(progress->windowTitle(), QStringLiteral("Собеседник"));
+  QVERIFY(QTest::qWaitForWindowExposed(progress));
+  QVERIFY2(available.contains(progress->frameGeometry()),
+           placement("progress", progress->frameGeometry(), available));
+  progress->findChild<QPushButton*>()->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!m_form->teaching(), 20000);
+  for (QMessageBox* box : openBoxes()) {
+    QVERIFY2(available.contains(box->frameGeometry()),
+             placement("summary", box->frameGeometry(), available));
+    box->close();
+  }
+
+  // An error box with a long second line.
+  m_workspace->remove("W2.Dat");
+  say(QStringLiteral("как дела"));
+  QTRY_COMPARE(openBoxes().size(), 1);
+  QMessageBox* box = openBoxes().front();
+  QVERIFY(QTest::qWaitForWindowExposed(box));
+  QVERIFY2(available.contains(box->frameGeometry()),
+           placement("error box", box->frameGeometry(), available));
+}
+
 void WindowInputTest::qtTextsAreRussianAndErrorsStayAsTheyAre() {
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   if (!QFile::exists(folder + QStringLiteral("/qtbase_ru.qm")))
@@ -576,7 +649,9 @@ void WindowInputTest::qtTextsAreRussianAndErrorsStayAsTheyAre() {
   m_workspace->remove("W2.Dat");
   QTest::keyClick(Edit1, Qt::Key_Return);
   QCOMPARE(openBoxes().size(), 1);
-  QCOMPARE(openBoxes().front()->text(), QStringLiteral("Cannot open file Base\\W2.Dat."));
+  QCOMPARE(openBoxes().front()->text(),
+           QStringLiteral("Cannot open file Base\\W2.Dat.\nНе удалось открыть "
+                          "/home/user/Base/W2.Dat: нет такого файла."));
 }
 
 QTEST_MAIN(WindowInputTest)

@@ -14,6 +14,8 @@ using Kind = BaseLocationError::Kind;
 using Code = Status::Code;
 
 constexpr std::string_view kAppFolder = "sobesednik";
+// The folder of the per-user base in the user's application data (Windows).
+constexpr std::string_view kAppDataFolder = "Sobesednik";
 constexpr std::string_view kCopyPrefix = ".Base.";
 constexpr std::string_view kCopySuffix = ".new";
 constexpr std::size_t kCopyBuffer = 64 * 1024;
@@ -45,7 +47,7 @@ void check(Status status) {
 // folder fails the first folder made inside it.
 void makeFolders(Env& env, const std::string& path) {
   std::string prefix;
-  std::size_t start = 1;
+  std::size_t start = std::max<std::size_t>(rootLength(path), 1);
   while (start <= path.size()) {
     std::size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
@@ -166,19 +168,19 @@ BaseLocation locateBase(const BaseLocationInputs& inputs, Env& env) {
   }
 
   where.where = BaseLocation::Where::kPerUser;
-  std::string dataHome;
-  if (isAbsolutePath(inputs.xdgDataHome))
-    dataHome = normalPath(inputs.xdgDataHome);
-  else if (isAbsolutePath(inputs.home))
-    dataHome = joinedPath(normalPath(inputs.home), ".local/share");
-  if (dataHome.empty()) {
+  if (isAbsolutePath(inputs.appData)) {
+    where.location = joinedPath(normalPath(inputs.appData), kAppDataFolder);
+  } else if (isAbsolutePath(inputs.xdgDataHome)) {
+    where.location = joinedPath(normalPath(inputs.xdgDataHome), kAppFolder);
+  } else if (isAbsolutePath(inputs.home)) {
+    where.location = joinedPath(joinedPath(normalPath(inputs.home), ".local/share"), kAppFolder);
+  } else {
     where.location = inputs.currentFolder;
     where.base = joinedPath(inputs.currentFolder, kBaseFolder);
     where.error = BaseLocationError{Kind::kNoDataFolder, "", {}};
     return where;
   }
 
-  where.location = joinedPath(dataHome, kAppFolder);
   where.base = resolveBaseName(env, where.location, kBaseFolder);
   FileInfo info;
   if (env.fileInfo(where.base, &info).ok()) {
@@ -212,10 +214,10 @@ BaseLocation locateGivenBase(const std::string& folder, const std::string& curre
     where.base = *base;
     return where;
   }
-  const std::filesystem::path path(given);
+  const std::filesystem::path path = fsPath(given);
   if (path.has_parent_path() && path != path.root_path() &&
-      equalsIgnoringAsciiCase(path.filename().string(), kBaseFolder) && isFolder(env, given)) {
-    where.location = path.parent_path().generic_string();
+      equalsIgnoringAsciiCase(pathText(path.filename()), kBaseFolder) && isFolder(env, given)) {
+    where.location = pathText(path.parent_path());
     where.base = given;
     return where;
   }

@@ -6,11 +6,11 @@
 //      the startup load as it always has.
 //   2. Otherwise the per-user base, $XDG_DATA_HOME/sobesednik/Base, or
 //      $HOME/.local/share/sobesednik/Base when XDG_DATA_HOME is unset, empty
-//      or relative. When it does not exist it is first made from the starter
-//      base: the starter's files are copied into a hidden folder beside it,
-//      flushed, and that folder is renamed into place, so a copy cut off half
-//      way is never taken for a base. Copies left by programs that were
-//      killed while copying are removed by the next one.
+//      or relative; on Windows, where the user's application data folder is
+//      given, <application data>/Sobesednik/Base. When it does not exist it is first made from the
+//      starter base: the starter's files are copied into a hidden folder beside it, flushed, and
+//      that folder is renamed into place, so a copy cut off half way is never taken for a base.
+//      Copies left by programs that were killed while copying are removed by the next one.
 //
 // A folder named on the command line (locateGivenBase) replaces both steps.
 // Every file-system call goes through `env`; the process's current folder
@@ -36,12 +36,15 @@ struct BaseLocationInputs {
   std::string xdgDataHome;    // the environment's XDG_DATA_HOME; empty when unset
   std::string home;           // the environment's HOME; empty when unset
   std::string starterBase;    // the Base folder that a new per-user base is copied from
+  // Windows: the user's roaming application data folder, which then takes
+  // the place of XDG_DATA_HOME and HOME; empty elsewhere.
+  std::string appData;
 };
 
 // Why there is no base to use.
 struct BaseLocationError {
   enum class Kind {
-    kNoDataFolder,   // neither XDG_DATA_HOME nor HOME is an absolute path
+    kNoDataFolder,   // neither the application data folder, XDG_DATA_HOME nor HOME is absolute
     kNoStarterBase,  // the per-user base must be made, and `path` (the starter) is no folder
     kNotAFolder,     // the per-user `path` exists and is no folder
     kCannotMake,     // making the per-user base `path` failed as `cause` tells

@@ -12,8 +12,8 @@ namespace {
 // regard to case; nullopt when there is none.
 std::optional<std::string> findEntry(Env& env, const std::string& folder,
                                      const std::string& component) {
-  FileInfo info;
-  if (env.linkInfo(joinedPath(folder, component), &info).ok()) return component;
+  std::string stored;
+  if (env.storedName(folder, component, &stored).ok()) return stored;
   std::vector<std::string> names;
   if (!env.listFolder(folder, &names).ok()) return std::nullopt;
   std::optional<std::string> best;

@@ -26,7 +26,8 @@ inline constexpr std::string_view kBaseFolder = "Base";
 
 // Resolves `name` (components separated by "\" or "/") to a path below the
 // folder `root`, through `env`. Each component that exists in its folder
-// with exactly that spelling is taken as is; otherwise the entries of the
+// with exactly that spelling is taken as is (on a file system that ignores
+// case, any spelling of it, taken as the entry is stored); otherwise the entries of the
 // folder that equal it without regard to ASCII case are considered and the
 // smallest of them in byte order is taken. A component that matches nothing,
 // and every component after it, is kept as spelled. Never fails.

@@ -1,78 +1,13 @@
 #include "cp1251.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "code_page.h"
+
 namespace sobesednik {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-  ~Iconv() {
-    if (ok()) iconv_close(handle_);
-  }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-
-  bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Forgets any shift state left by a failed conversion.
-  void reset() { iconv(handle_, nullptr, nullptr, nullptr, nullptr); }
-
-  // Converts as much of `in` as possible into `out`; returns false and leaves
-  // `in` at the offending bytes on EILSEQ or EINVAL.
-  bool convert(std::string_view& in, std::string& out) {
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    char buffer[4096];
-    bool good = true;
-    while (srcLeft > 0) {
-      char* dst = buffer;
-      std::size_t dstLeft = sizeof buffer;
-      std::size_t rc = iconv(handle_, &src, &srcLeft, &dst, &dstLeft);
-      out.append(buffer, static_cast<std::size_t>(dst - buffer));
-      if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-        good = false;
-        break;
-      }
-    }
-    in = std::string_view(src, srcLeft);
-    return good;
-  }
-
- private:
-  iconv_t handle_;
-};
-
-// Decodes single bytes of `codePage` one at a time into UTF-32.
-std::optional<std::array<char32_t, 256>> buildTable(const std::string& codePage) {
-  Iconv cd("UTF-32LE", codePage.c_str());
-  if (!cd.ok()) return std::nullopt;
-  std::array<char32_t, 256> table{};
-  for (int b = 0; b < 256; ++b) {
-    char byte = static_cast<char>(b);
-    std::string_view in(&byte, 1);
-    std::string out;
-    if (!cd.convert(in, out) || out.size() != 4) {
-      table[b] = kReplacement;
-      cd.reset();
-      continue;
-    }
-    table[b] = static_cast<char32_t>(static_cast<unsigned char>(out[0])) |
-               static_cast<char32_t>(static_cast<unsigned char>(out[1])) << 8 |
-               static_cast<char32_t>(static_cast<unsigned char>(out[2])) << 16 |
-               static_cast<char32_t>(static_cast<unsigned char>(out[3])) << 24;
-  }
-  return table;
-}
 
 struct Cp1251Tables {
   std::array<char32_t, 256> toUnicode{};
@@ -80,7 +15,7 @@ struct Cp1251Tables {
   std::vector<short> fromBmp = std::vector<short>(0x10000, -1);
 
   Cp1251Tables() {
-    toUnicode = *buildTable("CP1251");
+    toUnicode = *decodeCodePageBytes(1251);
     toUnicode[0x98] = 0x98;
     for (int b = 0; b < 256; ++b)
       if (b != 0x98 && toUnicode[b] < 0x10000) fromBmp[toUnicode[b]] = static_cast<short>(b);
@@ -90,6 +25,20 @@ struct Cp1251Tables {
 const Cp1251Tables& tables() {
   static const Cp1251Tables instance;
   return instance;
+}
+
+// Appends the UTF-8 form of the character `ch` of the BMP to `out`.
+void appendUtf8(char32_t ch, std::string& out) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
 }
 
 }  // namespace
@@ -107,38 +56,26 @@ std::optional<unsigned char> unicodeToCp1251(char32_t ch) {
 }
 
 std::string cp1251ToUtf8(std::string_view bytes) {
-  Iconv cd("UTF-8", "CP1251");
+  const std::array<char32_t, 256>& toUnicode = tables().toUnicode;
   std::string out;
   out.reserve(bytes.size() * 2);
-  while (!bytes.empty()) {
-    if (cd.convert(bytes, out)) break;
-    // Only 0x98 is unassigned; show it as U+0098 and go on.
-    out += "\xC2\x98";
-    bytes.remove_prefix(1);
-  }
+  for (char byte : bytes) appendUtf8(toUnicode[static_cast<unsigned char>(byte)], out);
   return out;
 }
 
 std::optional<std::string> utf8ToCp1251(std::string_view utf8) {
-  Iconv cd("CP1251", "UTF-8");
   std::string out;
   out.reserve(utf8.size());
-  if (!cd.convert(utf8, out)) return std::nullopt;
+  if (encodeCp1251(utf8, &out) != std::string_view::npos) return std::nullopt;
   return out;
 }
 
-bool isValidUtf8(std::string_view text) {
-  Iconv cd("UTF-32LE", "UTF-8");
-  std::string out;
-  return cd.convert(text, out);
-}
-
 std::optional<std::string> firstCharacterNotInCp1251(std::string_view utf8) {
-  Iconv cd("CP1251", "UTF-8");
   std::string out;
-  std::string_view rest = utf8;
-  if (cd.convert(rest, out)) return std::nullopt;
+  const std::size_t offending = encodeCp1251(utf8, &out);
+  if (offending == std::string_view::npos) return std::nullopt;
   // Take the whole UTF-8 sequence that starts at the offending byte.
+  const std::string_view rest = utf8.substr(offending);
   std::size_t length = 1;
   while (length < rest.size() && length < 4 &&
          (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80)
@@ -152,11 +89,11 @@ std::optional<std::array<char32_t, 256>> singleByteCodePage(int codePage) {
   std::lock_guard lock(mutex);
   auto it = cache.find(codePage);
   if (it == cache.end()) {
-    auto table = buildTable("CP" + std::to_string(codePage));
+    auto table = decodeCodePageBytes(codePage);
     // A multi-byte code page decodes no lone lead byte; refuse those.
     if (table) {
       int unassigned = 0;
-      for (char32_t c : *table) unassigned += c == kReplacement;
+      for (char32_t c : *table) unassigned += c == kUnassigned;
       if (unassigned > 32) table.reset();
     }
     it = cache.emplace(codePage, table).first;

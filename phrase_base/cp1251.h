@@ -1,10 +1,12 @@
 // Windows-1251, the one encoding of the system's text, and its conversion to
-// and from Unicode. Every conversion goes through glibc iconv, so the window
-// and the terminal front end turn text into bytes the same way.
+// and from Unicode. Every conversion goes through these functions, so the
+// window and the terminal front end turn text into bytes the same way; what
+// they take from the system (glibc iconv, or Windows' own code pages) is in
+// code_page.h, and both systems answer alike.
 //
 // The one byte that Windows-1251 leaves unassigned, 0x98, is shown as U+0098
 // so that every byte of a Base file can be displayed; text typed by a user is
-// never turned into it.
+// never turned into it, on either system.
 #pragma once
 
 #include <array>
@@ -37,8 +39,9 @@ bool isValidUtf8(std::string_view text);
 std::optional<std::string> firstCharacterNotInCp1251(std::string_view utf8);
 
 // The Unicode characters of the 256 bytes of a single-byte code page that
-// iconv knows ("CP1252" for 1252); U+FFFD marks an unassigned byte. nullopt
-// when iconv does not know the code page or it is not single-byte.
+// the system knows (1252: iconv's "CP1252"); U+FFFD marks an unassigned byte.
+// nullopt when the system does not know the code page or it is not
+// single-byte.
 std::optional<std::array<char32_t, 256>> singleByteCodePage(int codePage);
 
 }  // namespace sobesednik

@@ -9,11 +9,12 @@
 //   if (s.ok()) s = file->sync();
 //   if (s.ok()) s = file->close();
 //
-// defaultEnv() is the operating system's (env_posix.cpp). A test derives
-// from EnvWrapper and overrides one call to inject a fault, wrapping the
-// file objects it hands out when the fault lies in them; the test support
-// holds MemoryEnv, a whole file tree in memory. Paths are absolute and "/"
-// separated; interrupted calls, short reads and short writes never reach a
+// defaultEnv() is the operating system's (env_posix.cpp, env_windows.cpp).
+// A test derives from EnvWrapper and overrides one call to inject a fault,
+// wrapping the file objects it hands out when the fault lies in them; the
+// test support holds MemoryEnv, a whole file tree in memory. Paths are
+// absolute, UTF-8 and "/" separated (on Windows from a drive, "C:/..."; see
+// paths.h); interrupted calls, short reads and short writes never reach a
 // caller.
 #pragma once
 
@@ -111,6 +112,14 @@ class Env {
   virtual Status fileInfo(const std::string& path, FileInfo* info) = 0;
   virtual Status linkInfo(const std::string& path, FileInfo* info) = 0;
 
+  // Sets `*stored` to the name under which the folder `folder` holds the
+  // entry `name`, matched as the file system matches names: `name` itself
+  // where case tells names apart (this default), the spelling the entry was
+  // made with where it does not (Windows). Fails with kNotFound when there is
+  // no such entry. Follows no symbolic link.
+  virtual Status storedName(const std::string& folder, const std::string& name,
+                            std::string* stored);
+
   // Whether this process may write the file at `path` (false when that
   // cannot be known).
   virtual bool canWrite(const std::string& path) = 0;
@@ -187,6 +196,10 @@ class EnvWrapper : public Env {
   }
   Status linkInfo(const std::string& path, FileInfo* info) override {
     return target_.linkInfo(path, info);
+  }
+  Status storedName(const std::string& folder, const std::string& name,
+                    std::string* stored) override {
+    return target_.storedName(folder, name, stored);
   }
   bool canWrite(const std::string& path) override { return target_.canWrite(path); }
   Status rename(const std::string& from, const std::string& to) override {

@@ -13,8 +13,9 @@
 
 namespace sobesednik {
 
-// Frees memory of FileBytes: a mapping of `mapped` bytes, or memory from
-// malloc when `mapped` is 0.
+// Frees memory of FileBytes: pages of their own, `mapped` bytes of them
+// (file_bytes_posix.cpp, file_bytes_windows.cpp), or memory from malloc when
+// `mapped` is 0.
 struct ReleaseFileBytes {
   std::size_t mapped = 0;
   void operator()(char* bytes) const;

@@ -1,17 +1,17 @@
 #include "paths.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace sobesednik {
 
 bool isAbsolutePath(std::string_view path) {
-  return !path.empty() && path.front() == '/';
+  return rootLength(path) > 0;
 }
 
 std::string normalPath(const std::string& path) {
-  std::string result = std::filesystem::path(path).lexically_normal().generic_string();
-  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  std::string result = pathText(fsPath(path).lexically_normal());
+  const std::size_t root = rootLength(result);
+  while (result.size() > std::max<std::size_t>(root, 1) && result.back() == '/') result.pop_back();
   return result;
 }
 
@@ -25,12 +25,23 @@ std::string joinedPath(const std::string& folder, std::string_view name) {
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  const std::size_t root = rootLength(path);
+  return slash < root ? path.substr(0, root) : path.substr(0, slash);
 }
 
 std::string fileOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::filesystem::path fsPath(std::string_view path) {
+  return std::filesystem::path(
+      std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+}
+
+std::string pathText(const std::filesystem::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {

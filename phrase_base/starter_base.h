@@ -4,7 +4,8 @@
 //
 // An installed program finds the starter base beside its own executable:
 // <bin>/../share/sobesednik/Base, so /usr/bin/sobesednik finds
-// /usr/share/sobesednik/Base, and a package unpacked anywhere finds its own.
+// /usr/share/sobesednik/Base, and a package unpacked anywhere finds its own;
+// on Windows it is the folder Base beside the program.
 // A program run from the build tree it was built in (when the build keeps
 // the checkout's paths, SOBESEDNIK_STARTER_BASE_FROM_CHECKOUT) finds the
 // checkout's data/Base instead.
@@ -42,7 +43,9 @@ StarterBasePlaces builtInStarterBasePlaces();
 // The inputs of the location rule for this process: its current folder,
 // XDG_DATA_HOME, HOME (the user's home folder from the password database
 // when HOME is unset) and the starter base of its executable
-// (/proc/self/exe), through `env` where files are concerned.
+// (/proc/self/exe), through `env` where files are concerned. On Windows the
+// user's roaming application data folder takes the place of XDG_DATA_HOME and
+// HOME, and the executable is GetModuleFileNameW's (process_places_*.cpp).
 BaseLocationInputs processBaseInputs(Env& env);
 
 }  // namespace sobesednik

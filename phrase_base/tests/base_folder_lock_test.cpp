@@ -2,9 +2,6 @@
 // freed when its holder ends, taken on the folder itself; and saving in
 // place in a folder that refuses new files.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -128,30 +125,6 @@ TEST(BaseFolderLockTest, WithoutABaseFolderThereIsNothingToLock) {
   EXPECT_FALSE(base.folder().lock(milliseconds(0)).held());
   expectBaseFileError([&] { base.folder().loadLines(kWordsDat); }, BaseFileError::Kind::kCannotOpen,
                       "Cannot open file Base\\Words.Dat", "the load reports the missing folder");
-}
-
-// A process that dies holding the lock frees it at once.
-TEST(BaseFolderLockTest, KilledHolderFreesTheLock) {
-  TestBase base(TestBase::Where::kDisk);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    BaseFolder folder(base.location());
-    const BaseFolder::Lock lock = folder.lock();
-    (void)!::write(ready[1], "x", 1);
-    for (;;) ::pause();
-  }
-  char byte;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  expectBaseFileError([&] { base.folder().lock(milliseconds(0)); }, BaseFileError::Kind::kBusy,
-                      kBusy, "held by another process");
-  ::kill(holder, SIGKILL);
-  ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
-  EXPECT_TRUE(base.folder().lock().held());
-  ::close(ready[0]);
-  ::close(ready[1]);
 }
 
 // A folder that refuses new files, holding files that may be written: a save

@@ -1,8 +1,5 @@
 #include "base_location.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +13,10 @@
 
 #include "env.h"
 #include "memory_env.h"
+#include "paths.h"
+#include "platform.h"
+#include "processes.h"
+#include "temporary_folder.h"
 
 namespace sobesednik {
 namespace {
@@ -30,10 +31,7 @@ class Tree {
  public:
   explicit Tree(bool onDisk) : onDisk_(onDisk) {
     if (onDisk) {
-      std::string pattern =
-          (std::filesystem::temp_directory_path() / "base-location-XXXXXX").string();
-      if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-      root_ = pattern;
+      root_ = testing::makeTemporaryFolder("base-location");
     } else {
       memory_ = std::make_unique<MemoryEnv>();
       root_ = "/tree";
@@ -42,11 +40,7 @@ class Tree {
   }
   ~Tree() {
     if (!onDisk_) return;
-    std::error_code ec;
-    for (auto& entry : std::filesystem::recursive_directory_iterator(root_, ec))
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(root_, ec);
+    testing::removeTemporaryFolder(root_);
   }
   Tree(const Tree&) = delete;
   Tree& operator=(const Tree&) = delete;
@@ -127,7 +121,7 @@ void writeStarter(Tree& tree, const std::string& relative = "share/Base") {
 }
 
 BaseLocationInputs inputsOf(Tree& tree) {
-  return {tree.at("work"), "", tree.at("home"), tree.at("share/Base")};
+  return {tree.at("work"), "", tree.at("home"), tree.at("share/Base"), ""};
 }
 
 // Expects the per-user base below `home` to hold exactly the starter's files.
@@ -203,10 +197,12 @@ TEST_P(BaseLocationTest, CurrentFolderWithBase) {
 }
 
 TEST(BaseLocation, CurrentFolderWithALinkNamedBase) {
+  if (testing::kOnWindows) GTEST_SKIP() << "symbolic links need a privilege on Windows";
   Tree tree(true);
   tree.folder("work");
   tree.folder("elsewhere/Base");
-  ASSERT_EQ(::symlink(tree.at("elsewhere/Base").c_str(), tree.at("work/Base").c_str()), 0);
+  std::filesystem::create_directory_symlink(fsPath(tree.at("elsewhere/Base")),
+                                            fsPath(tree.at("work/Base")));
   const BaseLocation where = locateBase(inputsOf(tree), tree.env());
   EXPECT_EQ(where.where, Where::kCurrentFolder);
   EXPECT_EQ(where.location, tree.at("work"));
@@ -331,8 +327,10 @@ TEST_P(BaseLocationTest, MakesThePerUserBaseFromTheStarterBase) {
   EXPECT_EQ(first.location, tree.at("home/.local/share/sobesednik"));
   expectCopyOfStarter(tree, "home/.local/share/sobesednik/Base", tree.name());
   EXPECT_EQ(tree.entries("home/.local/share/sobesednik"), std::vector<std::string>{"Base"});
-  EXPECT_EQ(tree.mode("home/.local"), 0700u);
-  EXPECT_EQ(tree.mode("home/.local/share/sobesednik"), 0700u);
+  if (!testing::kOnWindows || !tree.onDisk()) {  // Windows: the access of the user's profile
+    EXPECT_EQ(tree.mode("home/.local"), 0700u);
+    EXPECT_EQ(tree.mode("home/.local/share/sobesednik"), 0700u);
+  }
   EXPECT_EQ(tree.entries("work"), std::vector<std::string>{}) << "the current folder stays empty";
 
   tree.file("home/.local/share/sobesednik/Base/W1.Dat", "learned\r\n");
@@ -527,15 +525,6 @@ class KilledEnv : public EnvWrapper {
   int writesLeft_;
 };
 
-// A process id that belonged to a process that has ended.
-pid_t endedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
-
 TEST_P(BaseLocationTest, CopyOfAKilledProgramIsRemovedByTheNextStart) {
   for (int writes : {0, 1, 5, 11}) {
     Tree tree(GetParam());
@@ -543,7 +532,7 @@ TEST_P(BaseLocationTest, CopyOfAKilledProgramIsRemovedByTheNextStart) {
     tree.folder("work");
     tree.folder("home");
     // MemoryEnv counts every process but its own as ended.
-    const pid_t killed = tree.onDisk() ? endedProcess() : 1;
+    const ProcessId killed = tree.onDisk() ? testing::endedProcessId() : 1;
     const std::string copy = ".Base." + std::to_string(killed) + ".new";
     const std::string what =
         std::string(tree.name()) + ", killed after " + std::to_string(writes) + " writes";

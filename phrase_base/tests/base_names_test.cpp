@@ -1,11 +1,27 @@
 #include "base_names.h"
 
+#include "platform.h"
 #include "temp_dir.h"
 
 namespace sobesednik {
 namespace {
 
 using BaseNamesTest = testing::TempDirTest;
+
+// Expects `resolved` to be `expected`. Windows matches names without regard
+// to case itself, so a name found there resolves as it was spelled: it must
+// then reach the very file `expected` names.
+void expectResolvedTo(const std::string& resolved, const std::string& expected,
+                      const std::string& what) {
+  FileInfo wanted;
+  if (!testing::kOnWindows || !defaultEnv().fileInfo(expected, &wanted).ok()) {
+    EXPECT_EQ(resolved, expected) << what;
+    return;
+  }
+  FileInfo reached;
+  ASSERT_TRUE(defaultEnv().fileInfo(resolved, &reached).ok()) << what << ": " << resolved;
+  EXPECT_EQ(reached.identity, wanted.identity) << what << ": " << resolved;
+}
 
 struct ResolveCase {
   const char* name;
@@ -36,20 +52,22 @@ TEST_F(BaseNamesTest, ResolvesWithoutRegardToCaseExactMatchFirst) {
       {"only the ASCII letters are folded", {"Base/POVTOR.DAT"}, kPovtorDat, "Base/POVTOR.DAT"},
   };
   for (const ResolveCase& c : cases) {
+    // A file system that ignores case holds one file for two spellings.
+    if (testing::kOnWindows && c.filesOnDisk.size() > 1) continue;
     std::filesystem::remove_all(at("Base"));
     std::filesystem::remove_all(at("base"));
     for (const std::string& file : c.filesOnDisk) writeFile(file, "x");
-    EXPECT_EQ(resolveBaseName(defaultEnv(), dir_.string(), c.systemName), at(c.expected).string())
-        << c.name;
+    expectResolvedTo(resolveBaseName(defaultEnv(), pathText(dir_), c.systemName),
+                     pathText(at(c.expected)), c.name);
   }
 }
 
 TEST_F(BaseNamesTest, ForwardSlashAndRepeatedSeparatorsAreSeparatorsToo) {
   writeFile("Base/W2.Dat", "x");
-  EXPECT_EQ(resolveBaseName(defaultEnv(), dir_.string(), "base/w2.dat"),
-            at("Base/W2.Dat").string());
-  EXPECT_EQ(resolveBaseName(defaultEnv(), dir_.string(), "BASE\\\\W2.DAT"),
-            at("Base/W2.Dat").string());
+  expectResolvedTo(resolveBaseName(defaultEnv(), pathText(dir_), "base/w2.dat"),
+                   pathText(at("Base/W2.Dat")), "forward slash");
+  expectResolvedTo(resolveBaseName(defaultEnv(), pathText(dir_), "BASE\\\\W2.DAT"),
+                   pathText(at("Base/W2.Dat")), "doubled backslash");
 }
 
 }  // namespace

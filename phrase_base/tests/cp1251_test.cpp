@@ -70,6 +70,39 @@ TEST(Cp1251, RefusesWhatItCannotHoldInsteadOfReplacingIt) {
   EXPECT_FALSE(firstCharacterNotInCp1251("Всё хорошо — «да»").has_value());
 }
 
+// The one byte Windows-1251 leaves unassigned, 0x98, is shown as U+0098 and
+// never made: on POSIX (iconv refuses it) and on Windows (which would map it
+// to U+0098 and back) alike.
+TEST(Cp1251, Byte0x98IsShownButNeverMade) {
+  const struct {
+    const char* name;
+    std::string utf8;
+    std::optional<std::string> bytes;  // nullopt: refused
+    std::optional<std::string> offending;
+  } cases[] = {
+      {"U+0098 alone", "\xC2\x98", std::nullopt, "\xC2\x98"},
+      {"U+0098 after text", "\xD0\x98\xC2\x98", std::nullopt, "\xC2\x98"},
+      {"И, whose UTF-8 ends in 0x98", "\xD0\x98", "\xC8", std::nullopt},
+      {"other C1 controls", "\xC2\x81", std::nullopt, "\xC2\x81"},
+      {"Ѓ, the byte 0x81", "\xD0\x83", "\x81", std::nullopt},
+      {"best fit would make é an e", "caf\xC3\xA9", std::nullopt, "\xC3\xA9"},
+      {"a question mark is itself", "?", "?", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8ToCp1251(c.utf8), c.bytes) << c.name;
+    EXPECT_EQ(firstCharacterNotInCp1251(c.utf8), c.offending) << c.name;
+  }
+  EXPECT_EQ(cp1251ToUtf8("\x98"), "\xC2\x98");
+  auto cyrillic = singleByteCodePage(1251);
+  ASSERT_TRUE(cyrillic.has_value());
+  EXPECT_EQ((*cyrillic)[0x98], 0xFFFDu) << "unassigned in the code page table";
+  auto western = singleByteCodePage(1252);
+  ASSERT_TRUE(western.has_value());
+  for (int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+    EXPECT_EQ((*western)[b], 0xFFFDu) << "byte " << b << " of 1252";
+  EXPECT_EQ((*western)[0x80], U'€');
+}
+
 TEST(Cp1251, OtherSingleByteCodePages) {
   auto western = singleByteCodePage(1252);
   ASSERT_TRUE(western.has_value());

@@ -2,8 +2,6 @@
 // answer alike on both, to the code and the system's text of a failure.
 #include "memory_env.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +11,8 @@
 #include <string>
 
 #include "env.h"
+#include "platform.h"
+#include "temporary_folder.h"
 
 namespace sobesednik {
 namespace {
@@ -76,8 +76,7 @@ TEST(MemoryEnv, MovesAndRemovesFoldersAsTheSystemDoes) {
        [](Root& r) { return r.env.rename(r.path + "/a/f", r.path + "/g"); }, Code::kOk, "", "/g"},
   };
   for (const Case& c : cases) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "memory-env-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string pattern = testing::makeTemporaryFolder("memory-env");
     MemoryEnv memory;
     memory.makeFolders("/d");
     for (Root root : {Root{defaultEnv(), pattern}, Root{memory, "/d"}}) {
@@ -87,18 +86,22 @@ TEST(MemoryEnv, MovesAndRemovesFoldersAsTheSystemDoes) {
       c.make(root);
       const Status status = c.call(root);
       EXPECT_EQ(status.code(), c.code) << what << ": " << status.toString();
-      EXPECT_EQ(status.message(), c.message) << what;
+      // Windows has messages of its own, in the user's language.
+      if (!testing::kOnWindows || root.path == "/d") {
+        EXPECT_EQ(status.message(), c.message) << what;
+      } else {
+        EXPECT_EQ(status.message().empty(), c.code == Code::kOk) << what;
+      }
       EXPECT_TRUE(root.exists(c.mustExist)) << what;
     }
-    std::filesystem::remove_all(pattern);
+    testing::removeTemporaryFolder(pattern);
   }
 }
 
 // Open files keep what they opened, new files never replace old ones, and a
 // folder lock excludes every other lock object until it is destroyed.
 TEST(MemoryEnv, FilesAndLocksBehaveAsOnDisk) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "memory-env-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string pattern = testing::makeTemporaryFolder("memory-env");
   MemoryEnv memory;
   memory.makeFolders("/d");
   for (Root root : {Root{defaultEnv(), pattern}, Root{memory, "/d"}}) {
@@ -115,7 +118,10 @@ TEST(MemoryEnv, FilesAndLocksBehaveAsOnDisk) {
     std::unique_ptr<ReadableFile> in;
     ASSERT_TRUE(env.newReadableFile(f, &in).ok()) << what;
     ASSERT_TRUE(env.deleteFile(f).ok()) << what;
-    EXPECT_FALSE(root.exists("/f")) << what;
+    // Windows keeps the name of a removed file until its last handle closes.
+    if (!testing::kOnWindows || root.path == "/d") {
+      EXPECT_FALSE(root.exists("/f")) << what;
+    }
     char buffer[8];
     std::size_t got = 0;
     ASSERT_TRUE(in->read(buffer, sizeof buffer, &got).ok()) << what;
@@ -132,7 +138,7 @@ TEST(MemoryEnv, FilesAndLocksBehaveAsOnDisk) {
     second.reset();
   }
   EXPECT_EQ(memory.openFiles(), 0u);
-  std::filesystem::remove_all(pattern);
+  testing::removeTemporaryFolder(pattern);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +38,19 @@ const Fixture kWriters[] = {
 
 class RtfInterop : public testing::TempDirTest {
  protected:
-  std::string rtfOf(const Fixture& f) {
-    return readFile(kFixtures / (std::string(f.name) + ".rtf"));
+  // The bytes of the fixture file `name`, read where it lies (not below the
+  // temporary folder: on Windows "/x" below "C:/t" is "C:/x").
+  static std::string fixture(const std::string& name) {
+    std::ifstream in(kFixtures / name, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
   }
 
+  std::string rtfOf(const Fixture& f) { return fixture(std::string(f.name) + ".rtf"); }
+
   std::vector<std::string> expectedLines(const Fixture& f) {
-    const std::string text = readFile(kFixtures / (std::string(f.name) + ".txt"));
+    const std::string text = fixture(std::string(f.name) + ".txt");
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform.h"
+
 namespace sobesednik {
 namespace {
 
@@ -42,12 +44,18 @@ TEST(StarterBase, ForExecutable) {
 TEST(StarterBase, ThisProcess) {
   const BaseLocationInputs inputs = processBaseInputs(defaultEnv());
   EXPECT_EQ(inputs.currentFolder, std::filesystem::current_path().generic_string());
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  EXPECT_EQ(inputs.xdgDataHome, xdg != nullptr ? xdg : "");
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    EXPECT_EQ(inputs.home, home);
+  if (testing::kOnWindows) {
+    EXPECT_TRUE(inputs.xdgDataHome.empty() && inputs.home.empty()) << "no XDG folders on Windows";
+    EXPECT_TRUE(inputs.appData.ends_with("/AppData/Roaming")) << inputs.appData;
   } else {
-    EXPECT_FALSE(inputs.home.empty()) << "the home folder of the password database";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    EXPECT_EQ(inputs.xdgDataHome, xdg != nullptr ? xdg : "");
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+      EXPECT_EQ(inputs.home, home);
+    } else {
+      EXPECT_FALSE(inputs.home.empty()) << "the home folder of the password database";
+    }
+    EXPECT_TRUE(inputs.appData.empty()) << "no application data folder off Windows";
   }
 #ifdef SOBESEDNIK_TEST_CHECKOUT_BASE
   EXPECT_EQ(inputs.starterBase, SOBESEDNIK_TEST_CHECKOUT_BASE);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "base_folder.h"
+#include "paths.h"
+#include "temporary_folder.h"
 
 namespace sobesednik::testing {
 
@@ -20,14 +22,7 @@ class TempDirTest : public ::testing::Test {
  protected:
   TempDirTest() = default;
 
-  ~TempDirTest() override {
-    std::error_code ec;
-    // Give back write permission that a test may have taken away.
-    for (auto& entry : std::filesystem::recursive_directory_iterator(dir_, ec))
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~TempDirTest() override { removeTemporaryFolder(pathText(dir_)); }
 
   // `relative` inside the temporary folder.
   std::filesystem::path at(const std::filesystem::path& relative) const { return dir_ / relative; }
@@ -51,19 +46,13 @@ class TempDirTest : public ::testing::Test {
   std::vector<std::string> entries(const std::filesystem::path& relative) const {
     std::vector<std::string> names;
     for (auto& entry : std::filesystem::directory_iterator(at(relative)))
-      names.push_back(entry.path().filename().string());
+      names.push_back(pathText(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  static std::filesystem::path makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sobesednik-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }
-
-  std::filesystem::path dir_ = makeTempDir();
-  BaseFolder folder{dir_.string()};
+  std::filesystem::path dir_ = fsPath(makeTemporaryFolder());
+  BaseFolder folder{pathText(dir_)};
 };
 
 }  // namespace sobesednik::testing

@@ -1,8 +1,5 @@
 #include "test_base.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +9,9 @@
 
 #include "base_file.h"
 #include "cp1251.h"
+#include "paths.h"
 #include "rtf_writer.h"
+#include "temporary_folder.h"
 
 namespace sobesednik::testing {
 namespace {
@@ -33,10 +32,8 @@ TestBase::TestBase(Where where) {
     memory_->makeFolders(location_ + "/Base");
   } else {
     env_ = &defaultEnv();
-    std::string pattern = (std::filesystem::temp_directory_path() / "sobesednik-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    location_ = pattern;
-    std::filesystem::create_directory(base());
+    location_ = makeTemporaryFolder();
+    std::filesystem::create_directory(fsPath(base()));
   }
   folder_ = std::make_unique<BaseFolder>(location_, *env_);
 }
@@ -48,15 +45,7 @@ TestBase::TestBase(std::unique_ptr<MemoryEnv> env) : memory_(std::move(env)), en
 }
 
 TestBase::~TestBase() {
-  if (memory_) return;
-  std::error_code ec;
-  // Give back the permissions that a test may have taken away.
-  std::filesystem::permissions(location_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ec);
-  for (auto& entry : std::filesystem::recursive_directory_iterator(location_, ec))
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(location_, ec);
+  if (!memory_) removeTemporaryFolder(location_);
 }
 
 void TestBase::writePlain(std::string_view file, const std::vector<std::string>& lines) {
@@ -74,7 +63,7 @@ void TestBase::writeRaw(std::string_view file, std::string_view bytes) {
     memory_->writeFile(path(file), bytes);
     return;
   }
-  std::ofstream out(path(file), std::ios::binary | std::ios::trunc);
+  std::ofstream out(fsPath(path(file)), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out.good()) throw std::runtime_error("cannot write " + path(file));
@@ -82,7 +71,7 @@ void TestBase::writeRaw(std::string_view file, std::string_view bytes) {
 
 std::string TestBase::raw(std::string_view file) const {
   if (memory_) return memory_->readFile(path(file));
-  std::ifstream in(path(file), std::ios::binary);
+  std::ifstream in(fsPath(path(file)), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -92,7 +81,7 @@ std::vector<std::string> TestBase::lines(std::string_view file) const {
 
 bool TestBase::exists(std::string_view file) const {
   if (memory_) return memory_->exists(path(file));
-  return std::filesystem::exists(path(file));
+  return std::filesystem::exists(fsPath(path(file)));
 }
 
 void TestBase::remove(std::string_view file) {
@@ -100,15 +89,17 @@ void TestBase::remove(std::string_view file) {
     (void)memory_->deleteFile(path(file));
     return;
   }
-  std::filesystem::remove(path(file));
+  std::filesystem::remove(fsPath(path(file)));
 }
 
 void TestBase::setMode(std::string_view file, unsigned mode) {
   const std::string target = file.empty() ? base() : path(file);
   if (memory_) {
     memory_->setMode(target, mode);
-  } else if (::chmod(target.c_str(), mode) != 0) {
-    throw std::runtime_error("cannot chmod " + target);
+  } else {
+    std::error_code error;
+    std::filesystem::permissions(fsPath(target), static_cast<std::filesystem::perms>(mode), error);
+    if (error) throw std::runtime_error("cannot set the mode of " + target);
   }
 }
 

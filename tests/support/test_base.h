@@ -48,7 +48,8 @@ class TestBase {
   bool exists(std::string_view file) const;
   void remove(std::string_view file);
   // Sets the permission bits (as chmod takes them) of Base/<file>, or of
-  // Base itself for an empty `file`.
+  // Base itself for an empty `file`. On Windows the write bits alone count:
+  // a file without them is read-only.
   void setMode(std::string_view file, unsigned mode);
   // Names of the entries of the Base folder, sorted.
   std::vector<std::string> entries() const;

@@ -21,6 +21,15 @@ struct BaseLists {
 
   // The list of the memory file `name`: kW1Dat or kW2Dat.
   LineList& memory(std::string_view name) { return name == kW1Dat ? w1 : w2; }
+
+  // The list of the Base file `name` (base_names.h).
+  LineList& of(std::string_view name) {
+    if (name == kWordsDat) return words;
+    if (name == kW1Dat || name == kW2Dat) return memory(name);
+    if (name == kPovtorDat) return povtor;
+    if (name == kXDat) return x;
+    return pause;
+  }
 };
 
 }  // namespace sobesednik

@@ -33,4 +33,25 @@ std::string_view replyAt(std::string_view line, std::size_t delimiter, std::size
   return line.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
 }
 
+std::vector<std::string_view> splitReplies(std::string_view line, std::size_t delimiter) {
+  std::vector<std::string_view> replies;
+  std::string_view rest = line.substr(delimiter + 1);
+  for (;;) {
+    const std::size_t end = rest.find(';');
+    replies.push_back(rest.substr(0, end));
+    if (end == std::string_view::npos) return replies;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+std::string joinReplies(std::string_view line, std::size_t delimiter,
+                        const std::vector<std::string_view>& replies) {
+  std::string joined(line.substr(0, delimiter + 1));
+  for (std::size_t i = 0; i < replies.size(); ++i) {
+    if (i > 0) joined += ';';
+    joined += replies[i];
+  }
+  return joined;
+}
+
 }  // namespace sobesednik

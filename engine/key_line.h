@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace sobesednik {
 
@@ -30,5 +32,17 @@ std::optional<std::string_view> learningKey(std::string_view line);
 // `r` must not exceed the line's count of ";" (1 is always allowed).
 // Example: replyAt("A;B^C;", 3, 1) == "C"; replyAt("A;B^C;", 3, 2) == "B^C".
 std::string_view replyAt(std::string_view line, std::size_t delimiter, std::size_t r);
+
+// The replies of a key line whose delimiter is at `delimiter`, for a person
+// who looks after them: the pieces of the text after the delimiter between
+// ";", the last one empty when the line ends with ";".
+// Example: splitReplies("K^a;b;", 1) == {"a", "b", ""}.
+std::vector<std::string_view> splitReplies(std::string_view line, std::size_t delimiter);
+
+// The key line made of the key and delimiter of `line` and `replies` joined
+// by ";" (the inverse of splitReplies).
+// Example: joinReplies("K^a;b;", 1, {"b", ""}) == "K^b;".
+std::string joinReplies(std::string_view line, std::size_t delimiter,
+                        const std::vector<std::string_view>& replies);
 
 }  // namespace sobesednik

@@ -1,5 +1,6 @@
 #include "never_again.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,37 +13,16 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Removes the reply `reply` from the key line `line`: a reply stands right
-// after the key delimiter or after a ";", and ends with a ";" or the line.
+// Removes the first reply of the key line `line` that is `reply`.
 bool removeReplyFrom(std::string& line, std::string_view reply) {
   const std::size_t delimiter = findKeyDelimiter(line);
   if (delimiter == std::string::npos) return false;
-  for (std::size_t at = line.find(reply, delimiter + 1); at != std::string::npos;
-       at = line.find(reply, at + 1)) {
-    const bool starts = at == delimiter + 1 || line[at - 1] == ';';
-    const std::size_t end = at + reply.size();
-    if (!starts) continue;
-    if (end < line.size() && line[end] == ';') {
-      line.erase(at, reply.size() + 1);
-      return true;
-    }
-    if (end == line.size()) {
-      // The last reply of a line without a final ";": its ";" before goes too.
-      const bool afterTerminator = at > delimiter + 1;
-      line.erase(afterTerminator ? at - 1 : at);
-      return true;
-    }
-  }
-  return false;
-}
-
-LineList& listOf(BaseLists& lists, std::string_view file) {
-  if (file == kWordsDat) return lists.words;
-  if (file == kW1Dat) return lists.w1;
-  if (file == kW2Dat) return lists.w2;
-  if (file == kPovtorDat) return lists.povtor;
-  if (file == kXDat) return lists.x;
-  return lists.pause;
+  std::vector<std::string_view> replies = splitReplies(line, delimiter);
+  const auto found = std::find(replies.begin(), replies.end(), reply);
+  if (found == replies.end()) return false;
+  replies.erase(found);
+  line = joinReplies(line, delimiter, replies);
+  return true;
 }
 
 }  // namespace
@@ -50,7 +30,7 @@ LineList& listOf(BaseLists& lists, std::string_view file) {
 NeverAgainOutcome removeReply(BaseFolder& folder, BaseLists& lists, const ReplyOrigin& origin,
                               std::string_view reply) {
   if (origin.file.empty() || !origin.line) return NeverAgainOutcome::kNoSource;
-  LineList& list = listOf(lists, origin.file);
+  LineList& list = lists.of(origin.file);
   folder.load(origin.file, list);
   Lines lines = list.lines();
 

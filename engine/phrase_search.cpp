@@ -11,19 +11,6 @@ namespace {
 
 using Part = Occurrence::Part;
 
-// The replies of a key line: the pieces of the text after its key
-// delimiter between ";" (the last one empty when the line ends with ";").
-std::vector<std::string_view> repliesOf(std::string_view line, std::size_t delimiter) {
-  std::vector<std::string_view> replies;
-  std::string_view rest = line.substr(delimiter + 1);
-  for (;;) {
-    const std::size_t end = rest.find(';');
-    replies.push_back(rest.substr(0, end));
-    if (end == std::string_view::npos) return replies;
-    rest.remove_prefix(end + 1);
-  }
-}
-
 bool holdsFolded(std::string_view text, const std::string& foldedProbe) {
   return upperFold(text).find(foldedProbe) != std::string::npos;
 }
@@ -44,7 +31,7 @@ std::vector<Occurrence> findInBase(BaseFolder& folder, BaseLists& lists, std::st
     }
     const std::string key = line.substr(0, delimiter);
     if (holdsFolded(key, probe)) found.push_back({kWordsDat, i, Part::kKey, key, {}});
-    for (std::string_view reply : repliesOf(line, delimiter))
+    for (std::string_view reply : splitReplies(line, delimiter))
       if (!reply.empty() && holdsFolded(reply, probe))
         found.push_back({kWordsDat, i, Part::kReply, std::string(reply), key});
   }
@@ -66,30 +53,23 @@ std::vector<Occurrence> forgetText(BaseFolder& folder, BaseLists& lists, std::st
   std::vector<Occurrence> removed;
   folder.load(kWordsDat, lists.words);
   std::vector<std::string> words = lists.words.lines();
-  bool changed = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::size_t delimiter = findKeyDelimiter(words[i]);
     if (delimiter == std::string::npos) continue;
     const std::string key = words[i].substr(0, delimiter);
-    std::string kept = words[i].substr(0, delimiter + 1);
-    bool first = true;
-    bool lineChanged = false;
-    for (std::string_view reply : repliesOf(words[i], delimiter)) {
+    const std::size_t before = removed.size();
+    std::vector<std::string_view> kept;
+    for (std::string_view reply : splitReplies(words[i], delimiter)) {
       if (!reply.empty() && (reply == text || reply == phrase)) {
         removed.push_back({kWordsDat, i, Part::kReply, std::string(reply), key});
-        lineChanged = true;
-        continue;
+      } else {
+        kept.push_back(reply);
       }
-      if (!first) kept += ';';
-      kept += reply;
-      first = false;
     }
-    if (!lineChanged) continue;
     // A line whose every reply went keeps its key and its delimiter.
-    words[i] = std::move(kept);
-    changed = true;
+    if (removed.size() != before) words[i] = joinReplies(words[i], delimiter, kept);
   }
-  if (changed) {
+  if (!removed.empty()) {
     lists.words.assign(std::move(words), std::nullopt);
     folder.save(kWordsDat, lists.words);
   }

@@ -89,16 +89,7 @@ void ReplyEngine::restore(Mark mark) {
 }
 
 ForgetOutcome ReplyEngine::forget(const Lesson& lesson) {
-  const BaseFolder::Lock lock = lockFolder();
-  folder_.deferSaves();
-  try {
-    const ForgetOutcome outcome = forgetLesson(folder_, lists_, lesson);
-    folder_.commitSaves();
-    return outcome;
-  } catch (...) {
-    if (folder_.deferring()) folder_.dropSaves();
-    throw;
-  }
+  return changeTogether([&] { return forgetLesson(folder_, lists_, lesson); });
 }
 
 NeverAgainOutcome ReplyEngine::neverAgain(const ReplyOrigin& origin, std::string_view reply) {
@@ -112,17 +103,8 @@ std::vector<Occurrence> ReplyEngine::find(std::string_view text) {
 }
 
 std::vector<Occurrence> ReplyEngine::forgetText(std::string_view text) {
-  const BaseFolder::Lock lock = lockFolder();
-  folder_.deferSaves();
-  try {
-    std::vector<Occurrence> removed =
-        sobesednik::forgetText(folder_, lists_, text, normalizePhrase(text));
-    folder_.commitSaves();
-    return removed;
-  } catch (...) {
-    if (folder_.deferring()) folder_.dropSaves();
-    throw;
-  }
+  return changeTogether(
+      [&] { return sobesednik::forgetText(folder_, lists_, text, normalizePhrase(text)); });
 }
 
 void ReplyEngine::createLoad() {

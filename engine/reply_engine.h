@@ -115,6 +115,23 @@ class ReplyEngine {
  private:
   BaseFolder::Lock lockFolder() { return folder_.lock(lockWait_); }
 
+  // Runs `change` under the folder's lock with the saves deferred, and
+  // commits them all in one step; when `change` or the commit throws, no
+  // file changes.
+  template <typename Change>
+  auto changeTogether(Change&& change) {
+    const BaseFolder::Lock lock = lockFolder();
+    folder_.deferSaves();
+    try {
+      auto result = change();
+      folder_.commitSaves();
+      return result;
+    } catch (...) {
+      if (folder_.deferring()) folder_.dropSaves();
+      throw;
+    }
+  }
+
   BaseFolder& folder_;
   RandomSource& random_;
   LockWait lockWait_;

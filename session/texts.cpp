@@ -44,6 +44,11 @@ std::string shownCharacter(std::string_view utf8) {
   return name;
 }
 
+// "W1.Dat" of "Base\\W1.Dat".
+std::string fileName(std::string_view file) {
+  return std::string(file.substr(file.find('\\') + 1));
+}
+
 }  // namespace
 
 std::string_view caption() {
@@ -256,13 +261,14 @@ std::string nothingToForget() {
 std::string lessonForgotten(const Lesson& lesson, std::string_view phrase,
                             const ForgetOutcome& outcome, std::size_t passedOver) {
   std::string notice = "Урок фразы «" + cp1251ToUtf8(phrase) + "» забыт.";
+  // The new key line without its "^".
+  const std::string key =
+      cp1251ToUtf8(std::string_view(lesson.keyLine)
+                       .substr(0, lesson.keyLine.empty() ? 0 : lesson.keyLine.size() - 1));
   std::vector<std::string> gone;
   if (outcome.filedLineMissing)
-    gone.push_back("строки «" + cp1251ToUtf8(lesson.filedLine) + "» в " +
-                   std::string(lesson.filedIn.substr(lesson.filedIn.find('\\') + 1)));
-  if (outcome.keyMissing)
-    gone.push_back("ключа «" + cp1251ToUtf8(lesson.keyLine.substr(0, lesson.keyLine.size() - 1)) +
-                   "»");
+    gone.push_back("строки «" + cp1251ToUtf8(lesson.filedLine) + "» в " + fileName(lesson.filedIn));
+  if (outcome.keyMissing) gone.push_back("ключа «" + key + "»");
   if (outcome.replyMissing)
     gone.push_back("ответа «" +
                    cp1251ToUtf8(lesson.attachedReply.substr(0, lesson.attachedReply.size() - 1)) +
@@ -270,19 +276,12 @@ std::string lessonForgotten(const Lesson& lesson, std::string_view phrase,
   for (std::size_t i = 0; i < gone.size(); ++i)
     notice +=
         (i == 0 ? " В базе уже не было " : ", ") + gone[i] + (i + 1 == gone.size() ? "." : "");
-  if (outcome.keyKept)
-    notice += " Ключ «" + cp1251ToUtf8(lesson.keyLine.substr(0, lesson.keyLine.size() - 1)) +
-              "» оставлен: у него уже есть ответы.";
+  if (outcome.keyKept) notice += " Ключ «" + key + "» оставлен: у него уже есть ответы.";
   if (passedOver > 0) notice += " Пропущено фраз без урока: " + number(passedOver) + ".";
   return notice;
 }
 
 namespace {
-
-// "W1.Dat" of "Base\\W1.Dat".
-std::string fileName(std::string_view file) {
-  return std::string(file.substr(file.find('\\') + 1));
-}
 
 // «строка 3 файла W1.Dat»
 std::string placeOf(const ReplyOrigin& origin) {

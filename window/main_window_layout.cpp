@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,17 +20,16 @@
 #include <algorithm>
 
 #include "cp1251_text.h"
-#include "delete_shortcut_filter.h"
 #include "form_look.h"
 #include "input_line_edit.h"
 #include "main_window.h"
 #include "paste_as_one_line.h"
 #include "qt_text.h"
 #include "reply_context_menu.h"
+#include "shortcut_hand_over.h"
 #include "status_notice.h"
 #include "texts.h"
 #include "transcript_keys.h"
-#include "undo_shortcut_filter.h"
 #include "window_placement.h"
 
 using namespace sobesednik;
@@ -121,8 +121,11 @@ void TForm1::createInputArea() {
   Edit1->setValidator(new Cp1251Validator(Edit1, [this](const QString& character) {
     if (m_notice != nullptr) m_notice->show(refusedCharacterNotice(character));
   }));
-  Edit1->installEventFilter(new DeleteShortcutFilter(N3, Edit1));
-  new UndoShortcutFilter(N7, Edit1);
+  new ShortcutHandOver(N3, Edit1, isPlainDelete);
+  // Ctrl+Z undoes the line's own typing while it can, and otherwise forgets.
+  new ShortcutHandOver(N7, Edit1, [line = Edit1](const QKeyEvent& key) {
+    return key.matches(QKeySequence::Undo) && !line->isUndoAvailable();
+  });
   new PasteAsOneLine(Edit1);
   new TranscriptKeys(Edit1, RichEdit1);
   useButtonFace(Edit1);

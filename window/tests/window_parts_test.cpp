@@ -23,7 +23,6 @@
 
 #include "application_icon.h"
 #include "cp1251_text.h"
-#include "delete_shortcut_filter.h"
 #include "error_box.h"
 #include "first_paint.h"
 #include "input_line_edit.h"
@@ -31,6 +30,7 @@
 #include "pasted_line.h"
 #include "qt_translations.h"
 #include "rich_edit_transcript.h"
+#include "shortcut_hand_over.h"
 #include "status_notice.h"
 #include "ui_helpers.h"
 #include "window_placement.h"
@@ -316,7 +316,7 @@ void WindowPartsTest::deleteGoesToTheShortcutOnlyWhileItIsEnabled() {
   auto* say = new QAction(&window);
   say->setShortcut(QKeySequence(Qt::Key_Delete));
   window.addAction(say);
-  edit->installEventFilter(new DeleteShortcutFilter(say, edit));
+  new ShortcutHandOver(say, edit, isPlainDelete);
   int said = 0;
   connect(say, &QAction::triggered, this, [&said] { ++said; });
   window.show();

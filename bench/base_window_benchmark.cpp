@@ -75,7 +75,7 @@ void registerSearches() {
     bool rare;
   } queries[] = {
       {"rare: a whole key", middleKey(), true},
-      {"nowhere", "\xDA\xDA\xDA", true},                       // ЪЪЪ
+      {"nowhere", "\xDA\xDA\xDA", true},                         // ЪЪЪ
       {"a piece of a word", "\xEF\xF0\xE8\xE2\xE5\xF2", false},  // привет
       {"a short word", " \xED\xE5 ", false},                     // « не »
       {"one letter", "\xE0", false},                             // а

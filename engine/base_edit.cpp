@@ -32,8 +32,7 @@ BaseEditOutcome changeLine(BaseFolder& folder, BaseLists& lists, const LineChang
   const bool words = change.file == kWordsDat;
   LineList& list = lists.of(change.file);
   folder.load(change.file, list);
-  const std::optional<std::size_t> at =
-      findSeen(list, words ? 1 : 0, change.line, change.seen);
+  const std::optional<std::size_t> at = findSeen(list, words ? 1 : 0, change.line, change.seen);
   if (!at) return {Kind::kGone, 0};
   if (!change.replacement) {
     const bool mustKeepOne =

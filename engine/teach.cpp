@@ -28,8 +28,7 @@ TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<T
   std::vector<std::vector<std::string>> before;
   if (undo != nullptr) {
     const BaseLists& lists = engine.readBase();
-    for (const std::string_view name : kChanged)
-      before.push_back(lists.of(name).lines());
+    for (const std::string_view name : kChanged) before.push_back(lists.of(name).lines());
   }
 
   // Once cancelled, nothing is saved.

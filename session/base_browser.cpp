@@ -9,15 +9,14 @@
 namespace sobesednik {
 
 const std::array<std::string_view, BaseBrowser::kFiles>& BaseBrowser::files() {
-  static const std::array<std::string_view, kFiles> kNames = {
-      kWordsDat, kW1Dat, kW2Dat, kPovtorDat, kXDat, kPauseDat};
+  static const std::array<std::string_view, kFiles> kNames = {kWordsDat,  kW1Dat, kW2Dat,
+                                                              kPovtorDat, kXDat,  kPauseDat};
   return kNames;
 }
 
 void BaseBrowser::reset(const BaseLists& lists) {
-  const std::array<const LineList*, kFiles> lines = {&lists.words, &lists.w1,
-                                                     &lists.w2,    &lists.povtor,
-                                                     &lists.x,     &lists.pause};
+  const std::array<const LineList*, kFiles> lines = {&lists.words,  &lists.w1, &lists.w2,
+                                                     &lists.povtor, &lists.x,  &lists.pause};
   for (std::size_t f = 0; f < kFiles; ++f) {
     const LineList& list = *lines[f];
     File& file = files_[f];
@@ -56,10 +55,10 @@ void BaseBrowser::searchFile(File& file, const std::string& folded) {
     if (folded.size() == 1) {
       at = text.find(folded[0], from);
     } else {
-      const auto hit = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                                   searcher);
-      at = hit == text.end() ? std::string_view::npos
-                             : static_cast<std::size_t>(hit - text.begin());
+      const auto hit =
+          std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), searcher);
+      at =
+          hit == text.end() ? std::string_view::npos : static_cast<std::size_t>(hit - text.begin());
     }
     if (at == std::string_view::npos) break;
     // The line that holds the hit; the search goes on after it.

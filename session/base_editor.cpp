@@ -81,8 +81,7 @@ BaseEditor::Result BaseEditor::finish(const BaseEditOutcome& outcome, std::strin
       result.notice = text::lastLineKept(file);
       return result;
     case Kind::kKeyExists:
-      result.notice =
-          text::keyExists(learningKey(line).value_or(std::string_view()), outcome.line);
+      result.notice = text::keyExists(learningKey(line).value_or(std::string_view()), outcome.line);
       return result;
   }
   result.reread = true;

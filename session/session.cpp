@@ -145,8 +145,8 @@ Session::Forgot Session::forgetTeach() {
   Forgot forgot;
   try {
     const UndoTeachOutcome outcome = engine_.undoTeach(*taught_->undo);
-    forgot.notice = outcome == UndoTeachOutcome::kUndone ? text::teachUndone()
-                                                         : text::teachUndoRefused();
+    forgot.notice =
+        outcome == UndoTeachOutcome::kUndone ? text::teachUndone() : text::teachUndoRefused();
   } catch (const BaseFileError& error) {
     forgot.error = text::errorMessage(error);
     return forgot;

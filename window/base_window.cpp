@@ -39,8 +39,7 @@ QPushButton* newButton(std::string_view caption, const QString& name, QWidget* p
 
 }  // namespace
 
-BaseWindow::BaseWindow(BaseEditor& editor, QWidget* parent)
-    : QDialog(parent), m_editor(editor) {
+BaseWindow::BaseWindow(BaseEditor& editor, QWidget* parent) : QDialog(parent), m_editor(editor) {
   setObjectName(QStringLiteral("BaseWindow"));
   setWindowTitle(qtText(text::baseWindowTitle()));
   setModal(false);
@@ -145,8 +144,9 @@ void BaseWindow::connectSignals() {
       return m_editor.replaceReply(row, reply, utf8Text(m_text->text()));
     });
   });
-  connect(m_addKey, &QPushButton::clicked, this,
-          [this] { apply([this](std::size_t) { return m_editor.addKey(utf8Text(m_text->text())); }); });
+  connect(m_addKey, &QPushButton::clicked, this, [this] {
+    apply([this](std::size_t) { return m_editor.addKey(utf8Text(m_text->text())); });
+  });
 }
 
 void BaseWindow::reload() {
@@ -208,6 +208,8 @@ void BaseWindow::showChosenReply() {
 template <typename Change>
 void BaseWindow::apply(Change&& change) {
   const int row = chosenRow();
+  const int reply = chosenReply();
+  const QString typed = m_text->text();
   BaseEditor::Result result;
   m_model->reset([&] { result = change(chosen(row)); });
   markHeaderRows();
@@ -216,6 +218,12 @@ void BaseWindow::apply(Change&& change) {
     int again = std::min(row, m_model->rowCount() - 1);
     if (m_model->isHeader(again) && again + 1 < m_model->rowCount()) ++again;
     m_table->setCurrentIndex(m_model->index(again, 0));
+  }
+  // Nothing was read again: the reply chosen and the text written stay, to
+  // be put right.
+  if (!result.reread) {
+    if (reply >= 0) m_replies->setCurrentRow(reply);
+    m_text->setText(typed);
   }
   tell(qtText(result.notice));
   if (result.changed) emit changed();

@@ -94,8 +94,8 @@ TEST_F(BaseEditTest, AddsAKeyLineOnlyForANewKey) {
   const BaseEditOutcome added = engine.addKeyLine(cp("КАК ДЕЛА^Хорошо.;Отлично.;"));
   EXPECT_EQ(added.kind, Kind::kDone);
   EXPECT_EQ(added.line, 3u);
-  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;Хай;",
-                                            "ПОКА^До встречи.;", "КАК ДЕЛА^Хорошо.;Отлично.;"}));
+  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;Хай;", "ПОКА^До встречи.;",
+                                            "КАК ДЕЛА^Хорошо.;Отлично.;"}));
   EXPECT_EQ(engine.learnedCount(), 3);
 }
 
@@ -109,10 +109,11 @@ TEST_F(BaseEditTest, TheSayCommandAnswersFromTheChangedBase) {
     const char* input;
     const char* reply;
   } cases[] = {
-      {"a reply edited", {kWordsDat, 1, "ПРИВЕТ^Здравствуй!;Хай;", "ПРИВЕТ^Добрый день.;"},
-       "ну привет", "Добрый день."},
-      {"a key line removed", {kWordsDat, 2, "ПОКА^До встречи.;", std::nullopt}, "пока",
-       "Ну и?"},
+      {"a reply edited",
+       {kWordsDat, 1, "ПРИВЕТ^Здравствуй!;Хай;", "ПРИВЕТ^Добрый день.;"},
+       "ну привет",
+       "Добрый день."},
+      {"a key line removed", {kWordsDat, 2, "ПОКА^До встречи.;", std::nullopt}, "пока", "Ну и?"},
   };
   for (const auto& c : cases) {
     LineChange change = c.change;

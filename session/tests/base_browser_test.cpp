@@ -59,14 +59,17 @@ TEST_F(BaseBrowserTest, ASearchFindsATextInAnyPartOfALineLettersFolded) {
     std::vector<std::string> rows;
   } cases[] = {
       // The header line of Words.Dat holds «Привет» too, and is no row.
-      {"привет", {"#Words.Dat 1", "Words.Dat:1 ПРИВЕТ^Здравствуй!;Хай;", "#W1.Dat 1",
-                  "W1.Dat:0 привет всем"}},
+      {"привет",
+       {"#Words.Dat 1", "Words.Dat:1 ПРИВЕТ^Здравствуй!;Хай;", "#W1.Dat 1",
+        "W1.Dat:0 привет всем"}},
       {"ХАЙ", {"#Words.Dat 1", "Words.Dat:1 ПРИВЕТ^Здравствуй!;Хай;"}},
       {"!;х", {"#Words.Dat 1", "Words.Dat:1 ПРИВЕТ^Здравствуй!;Хай;"}},
-      {"а", {"#Words.Dat 2", "Words.Dat:1 ПРИВЕТ^Здравствуй!;Хай;",
-             "Words.Dat:2 ПОКА^До встречи.;", "#W1.Dat 1", "W1.Dat:1 да"}},
-      {".", {"#Words.Dat 1", "Words.Dat:2 ПОКА^До встречи.;", "#Povtor.Dat 1",
-             "Povtor.Dat:0 Ты повторяешься.", "#X.Dat 1", "X.Dat:0 Не груби."}},
+      {"а",
+       {"#Words.Dat 2", "Words.Dat:1 ПРИВЕТ^Здравствуй!;Хай;", "Words.Dat:2 ПОКА^До встречи.;",
+        "#W1.Dat 1", "W1.Dat:1 да"}},
+      {".",
+       {"#Words.Dat 1", "Words.Dat:2 ПОКА^До встречи.;", "#Povtor.Dat 1",
+        "Povtor.Dat:0 Ты повторяешься.", "#X.Dat 1", "X.Dat:0 Не груби."}},
       {"нигде", {}},
   };
   for (const auto& c : cases) {

@@ -173,6 +173,9 @@ void BaseWindowTest::aReplyEditedAfterARefusal() {
   click("ReplaceReply");
   QCOMPARE(status(), qtText(text::semicolonInReply()));
   QCOMPARE(m_workspace->read("Words.Dat"), before);
+  // The text and the reply chosen stay, to be put right.
+  QCOMPARE(child<QLineEdit>("BaseText")->text(), QStringLiteral("Салют;всем"));
+  QCOMPARE(child<QListWidget>("BaseReplies")->currentRow(), 1);
   // A character that Windows-1251 lacks never reaches the field.
   write(QStringLiteral("Салют 日"));
   QCOMPARE(child<QLineEdit>("BaseText")->text(), QStringLiteral("Салют "));

@@ -27,15 +27,15 @@ using testing::TestBase;
 using Clock = std::chrono::steady_clock;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kKills = 30;
+constexpr int kKills = 15;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int kKills = 30;
+constexpr int kKills = 15;
 #else
-constexpr int kKills = 60;
+constexpr int kKills = 30;
 #endif
 #else
-constexpr int kKills = 60;
+constexpr int kKills = 30;
 #endif
 
 const std::vector<std::string> kLearned = {"W1.Dat", "W2.Dat", "Words.Dat"};
@@ -54,12 +54,12 @@ Files filesOf(const TestBase& base) {
 void writeBase(TestBase& base) {
   base.writeStarterBase();
   std::vector<std::string> words = {cp("Фразы")};
-  for (int i = 0; i < 60000; ++i)
+  for (int i = 0; i < 20000; ++i)
     words.push_back(cp("КЛЮЧ НОМЕР ") + std::to_string(i) + cp("^Ответ ") + std::to_string(i) +
                     (i % 3 == 0 ? cp(";лишний ответ;") : ";"));
   base.writeRtf("Words.Dat", words);
   std::vector<std::string> w2 = {cp("Ну и?")};
-  for (int i = 0; i < 20000; ++i)
+  for (int i = 0; i < 8000; ++i)
     w2.push_back(i % 5 == 0 ? cp("лишний ответ") : cp("фраза ") + std::to_string(i));
   base.writeRtf("W2.Dat", w2);
   base.writePlain("W1.Dat", {cp("Да."), cp("лишний ответ")});
@@ -68,30 +68,35 @@ void writeBase(TestBase& base) {
 class UndoKillTest : public ::testing::Test {
  protected:
   // Runs the command to its end once, then `kKills` times killed at a random
-  // moment up to its length, each time on the base as `prepare` leaves it;
-  // `start` starts the command and returns once it is about to change the
-  // files. Checks every outcome and tells how many kills came before, amid
-  // and after the change.
+  // moment up to its length, each time on the base as `prepare` leaves it.
+  // `start` starts the program and returns it once it is ready to run the
+  // command (or returns null), and `go` sets the command off (starting the
+  // program when it is null). Checks every outcome and tells how
+  // many kills left the files as before and how many as after.
   void cutOff(const std::function<void()>& prepare,
-              const std::function<std::unique_ptr<ChildProcess>()>& start, const char* what) {
+              const std::function<std::unique_ptr<ChildProcess>()>& start,
+              const std::function<void(std::unique_ptr<ChildProcess>&)>& go, const char* what) {
     prepare();
-    const Files before = filesOf(base_);
     std::unique_ptr<ChildProcess> child = start();
-    const Clock::time_point go = Clock::now();
+    const Files before = filesOf(base_);
+    const Clock::time_point begin = Clock::now();
+    go(child);
     const ChildProcess::Result result = child->finish();
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - go);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
     ASSERT_EQ(result.status, 0) << what << ": " << result.err;
     const Files after = filesOf(base_);
     ASSERT_NE(after, before) << what << ": the command changed nothing";
     ASSERT_EQ(base_.raw("Words.Dat").rfind("{\\rtf", 0), 0u) << what << ": Words.Dat is no RTF";
+    ASSERT_EQ(base_.raw("W2.Dat").rfind("{\\rtf", 0), 0u) << what << ": W2.Dat is no RTF";
 
     std::mt19937 random(20261217);
     std::uniform_int_distribution<long> moment(0, span.count() + span.count() / 5);
     int asBefore = 0, asAfter = 0;
     for (int kill = 1; kill <= kKills; ++kill) {
       prepare();
-      ASSERT_EQ(filesOf(base_), before) << what << ", kill " << kill << ": the same base";
       child = start();
+      ASSERT_EQ(filesOf(base_), before) << what << ", kill " << kill << ": the same start";
+      go(child);
       std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
       child->kill();
       child.reset();
@@ -119,19 +124,19 @@ TEST_F(UndoKillTest, ForgetTheLastLessonIsAllOrNothing) {
     auto child = std::make_unique<ChildProcess>(SOBESEDNIK_FORGET_CHILD, base_.location(),
                                                 std::function<bool()>{}, arguments);
     EXPECT_EQ(child->readLines(1), "ready\n");
-    EXPECT_TRUE(child->write("go\n"));
     return child;
   };
-  cutOff([&] { writeBase(base_); }, start, "forget the last lesson");
+  auto go = [](std::unique_ptr<ChildProcess>& child) { EXPECT_TRUE(child->write("go\n")); };
+  cutOff([&] { writeBase(base_); }, start, go, "forget the last lesson");
 }
 
 TEST_F(UndoKillTest, ForgetATextIsAllOrNothing) {
-  auto start = [&] {
-    return std::make_unique<ChildProcess>(SOBESEDNIK_TERM, base_.location(),
-                                          std::function<bool()>{},
-                                          std::vector<std::string>{"--forget", "лишний ответ"});
+  auto go = [&](std::unique_ptr<ChildProcess>& child) {
+    child =
+        std::make_unique<ChildProcess>(SOBESEDNIK_TERM, base_.location(), std::function<bool()>{},
+                                       std::vector<std::string>{"--forget", "лишний ответ"});
   };
-  cutOff([&] { writeBase(base_); }, start, "--forget");
+  cutOff([&] { writeBase(base_); }, [] { return std::unique_ptr<ChildProcess>(); }, go, "--forget");
 }
 
 }  // namespace

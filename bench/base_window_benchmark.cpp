@@ -77,7 +77,7 @@ void registerSearches() {
       {"rare: a whole key", middleKey(), true},
       {"nowhere", "\xDA\xDA\xDA", true},                         // ЪЪЪ
       {"a piece of a word", "\xEF\xF0\xE8\xE2\xE5\xF2", false},  // привет
-      {"a short word", " \xED\xE5 ", false},                     // « не »
+      {"a short word", " \xEA\xE0\xEA ", false},                 // « как »
       {"one letter", "\xE0", false},                             // а
   };
   for (const auto& q : queries)

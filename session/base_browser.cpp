@@ -1,12 +1,29 @@
 #include "base_browser.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 #include "base_names.h"
 #include "upper_fold.h"
 
 namespace sobesednik {
+namespace {
+
+// Where `needle` (not empty) first stands in `text` from `from` on; npos
+// when nowhere. The C library's memmem where there is one: it looks at
+// several bytes at a time.
+std::size_t findIn(std::string_view text, std::size_t from, std::string_view needle) {
+  if (needle.size() == 1) return text.find(needle[0], from);
+#if defined(__GLIBC__)
+  const void* hit = ::memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+  return hit == nullptr ? std::string_view::npos
+                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+#else
+  return text.find(needle, from);
+#endif
+}
+
+}  // namespace
 
 const std::array<std::string_view, BaseBrowser::kFiles>& BaseBrowser::files() {
   static const std::array<std::string_view, kFiles> kNames = {kWordsDat,  kW1Dat, kW2Dat,
@@ -20,7 +37,13 @@ void BaseBrowser::reset(const BaseLists& lists) {
   for (std::size_t f = 0; f < kFiles; ++f) {
     const LineList& list = *lines[f];
     File& file = files_[f];
+    std::size_t size = 0;
+    list.findLine(0, [&](std::string_view line) {
+      size += line.size() + 1;
+      return false;
+    });
     file.text.clear();
+    file.text.reserve(size);
     file.starts.clear();
     file.starts.reserve(list.count() + 1);
     list.findLine(0, [&](std::string_view line) {
@@ -30,7 +53,8 @@ void BaseBrowser::reset(const BaseLists& lists) {
       return false;
     });
     file.starts.push_back(file.text.size());
-    file.folded = upperFold(file.text);
+    file.folded = file.text;
+    upperFoldInPlace(file.folded);
     file.first = f == 0 ? std::min<std::size_t>(1, file.lineCount()) : 0;
   }
   search(std::string(query_));
@@ -48,18 +72,9 @@ void BaseBrowser::searchFile(File& file, const std::string& folded) {
   file.searched = !folded.empty();
   if (!file.searched) return;
   const std::string_view text = file.folded;
-  const std::boyer_moore_horspool_searcher searcher(folded.begin(), folded.end());
   std::size_t from = file.starts[file.first];
   while (from < text.size()) {
-    std::size_t at;
-    if (folded.size() == 1) {
-      at = text.find(folded[0], from);
-    } else {
-      const auto hit =
-          std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), searcher);
-      at =
-          hit == text.end() ? std::string_view::npos : static_cast<std::size_t>(hit - text.begin());
-    }
+    const std::size_t at = findIn(text, from, folded);
     if (at == std::string_view::npos) break;
     // The line that holds the hit; the search goes on after it.
     const auto next = std::upper_bound(file.starts.begin(), file.starts.end(), at);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base_names.h"
 #include "upper_fold.h"
 
@@ -10,17 +14,43 @@ namespace sobesednik {
 namespace {
 
 // Where `needle` (not empty) first stands in `text` from `from` on; npos
-// when nowhere. The C library's memmem where there is one: it looks at
-// several bytes at a time.
+// when nowhere. Sixteen places are tried at once for the needle's first and
+// last byte, and only where both stand are the bytes between compared.
 std::size_t findIn(std::string_view text, std::size_t from, std::string_view needle) {
   if (needle.size() == 1) return text.find(needle[0], from);
-#if defined(__GLIBC__)
-  const void* hit = ::memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
-  return hit == nullptr ? std::string_view::npos
-                        : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-#else
-  return text.find(needle, from);
+  if (from >= text.size() || text.size() - from < needle.size()) return std::string_view::npos;
+  const std::size_t last = needle.size() - 1;
+  const std::size_t end = text.size() - last;  // the places a match may start, from..end-1
+  std::size_t at = from;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(needle.front());
+  const __m128i final = _mm_set1_epi8(needle.back());
+  for (; at + 16 <= end; at += 16) {
+    const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + last));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, final))));
+    while (mask != 0) {
+      const std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (std::memcmp(text.data() + place + 1, needle.data() + 1, last - 1) == 0) return place;
+      mask &= mask - 1;
+    }
+  }
 #endif
+  for (; at < end; ++at)
+    if (text.compare(at, needle.size(), needle) == 0) return at;
+  return std::string_view::npos;
+}
+
+// The line that holds place `at`, at or after line `line` (the line of an
+// earlier place): a few lines on are looked at one by one, then the rest
+// halved.
+std::size_t lineOf(const std::vector<std::size_t>& starts, std::size_t line, std::size_t at) {
+  for (int step = 0; step < 8; ++step, ++line)
+    if (starts[line + 1] > at) return line;
+  return static_cast<std::size_t>(
+      std::upper_bound(starts.begin() + static_cast<std::ptrdiff_t>(line), starts.end(), at) -
+      starts.begin() - 1);
 }
 
 }  // namespace
@@ -72,14 +102,15 @@ void BaseBrowser::searchFile(File& file, const std::string& folded) {
   file.searched = !folded.empty();
   if (!file.searched) return;
   const std::string_view text = file.folded;
-  std::size_t from = file.starts[file.first];
+  std::size_t line = file.first;
+  std::size_t from = file.starts[line];
   while (from < text.size()) {
     const std::size_t at = findIn(text, from, folded);
     if (at == std::string_view::npos) break;
     // The line that holds the hit; the search goes on after it.
-    const auto next = std::upper_bound(file.starts.begin(), file.starts.end(), at);
-    file.found.push_back(static_cast<std::uint32_t>(next - file.starts.begin() - 1));
-    from = *next;
+    line = lineOf(file.starts, line, at);
+    file.found.push_back(static_cast<std::uint32_t>(line));
+    from = file.starts[++line];
   }
 }
 

@@ -80,7 +80,9 @@ void BaseWindow::createWidgets() {
   columns->setSectionResizeMode(BaseTableModel::kLineColumn, QHeaderView::Interactive);
   columns->setSectionResizeMode(BaseTableModel::kKeyColumn, QHeaderView::Interactive);
   columns->setStretchLastSection(true);
-  m_table->setColumnWidth(BaseTableModel::kLineColumn, 150);
+  // The line's number takes the width of eight digits.
+  m_table->setColumnWidth(BaseTableModel::kLineColumn,
+                          fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
   m_table->setColumnWidth(BaseTableModel::kKeyColumn, 180);
   column->addWidget(m_table, 1);
 

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "base_names.h"
+#include "cp1251.h"
 #include "expect_error.h"
+#include "upper_fold.h"
 
 namespace sobesednik {
 namespace {
@@ -90,6 +94,36 @@ TEST_F(BaseBrowserTest, FindsTheRowOfALineAndKeepsTheSearchAcrossAReset) {
   browser.search("");
   EXPECT_EQ(browser.rowOf(0, 2), std::optional<std::size_t>(2)) << "Words.Dat:2";
   EXPECT_EQ(browser.rowOf(0, 0), std::nullopt) << "the header line";
+}
+
+// Many lines of a few letters, so that a text stands in many places, also
+// across the ends of lines, which must not count: every search finds exactly
+// the lines that hold it, as a line-by-line search does.
+TEST(BaseBrowserSearchTest, FindsWhatALineByLineSearchFinds) {
+  std::mt19937 random(17);
+  const std::string letters = cp("абАБ ;^");
+  auto text = [&](std::size_t length) {
+    std::string made;
+    for (std::size_t i = 0; i < length; ++i) made += letters[random() % letters.size()];
+    return made;
+  };
+  std::vector<std::string> w1;
+  for (int i = 0; i < 2000; ++i) w1.push_back(text(random() % 40));
+  BaseLists lists;
+  lists.w1 = LineList(w1);
+  BaseBrowser browser;
+  browser.reset(lists);
+  for (int q = 0; q < 200; ++q) {
+    const std::string query = text(1 + random() % 5);
+    browser.search(query);
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 0; i < w1.size(); ++i)
+      if (upperFold(w1[i]).find(upperFold(query)) != std::string::npos) expected.push_back(i);
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < browser.rowCount(); ++i)
+      if (!browser.row(i).header) found.push_back(browser.row(i).line);
+    ASSERT_EQ(found, expected) << "query «" << cp1251ToUtf8(query) << "»";
+  }
 }
 
 }  // namespace

@@ -132,6 +132,8 @@ Session::Forgot Session::forgetLastLesson() {
     return forgot;
   }
   engine_.restore(exchange.before);
+  // A key taken back is one learned phrase less.
+  if (loaded_) learnedText_ = text::learned(engine_.learnedCount());
   forgot.takenBackFrom = exchange.firstLine;
   history_.resize(taught - 1);
   return forgot;

@@ -81,6 +81,8 @@ TEST_F(TeachUndoTest, ALessonSaidAfterTheTeachGoesFirst) {
   // goes first, then the teach, whose files are again as it left them.
   EXPECT_NE(session.forgetLastLesson().notice, text::teachUndone());
   EXPECT_EQ(files(), taught);
+  EXPECT_EQ(session.learnedText(),
+            text::learned(static_cast<long long>(base.lines("Words.Dat").size()) - 1));
   EXPECT_EQ(session.forgetLastLesson().notice, text::teachUndone());
 }
 

@@ -61,7 +61,11 @@ TForm1::TForm1(BaseFolder& folder, std::unique_ptr<RandomSource> random, QWidget
   });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The phrase-base window works on the session, which goes before the
+  // window's children do.
+  delete m_baseWindow;
+}
 
 const ConversationState& TForm1::conversation() const {
   return m_session->conversation();

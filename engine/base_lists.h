@@ -30,6 +30,14 @@ struct BaseLists {
     if (name == kXDat) return x;
     return pause;
   }
+  const LineList& of(std::string_view name) const {
+    if (name == kWordsDat) return words;
+    if (name == kW1Dat) return w1;
+    if (name == kW2Dat) return w2;
+    if (name == kPovtorDat) return povtor;
+    if (name == kXDat) return x;
+    return pause;
+  }
 };
 
 }  // namespace sobesednik

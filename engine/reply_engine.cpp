@@ -107,6 +107,22 @@ std::vector<Occurrence> ReplyEngine::forgetText(std::string_view text) {
       [&] { return sobesednik::forgetText(folder_, lists_, text, normalizePhrase(text)); });
 }
 
+const BaseLists& ReplyEngine::readBase() {
+  const BaseFolder::Lock lock = lockFolder();
+  for (const std::string_view name : {kWordsDat, kW1Dat, kW2Dat, kPovtorDat, kXDat, kPauseDat})
+    folder_.load(name, lists_.of(name));
+  return lists_;
+}
+
+BaseEditOutcome ReplyEngine::changeLine(const LineChange& change) {
+  return changeTogether([&] { return sobesednik::changeLine(folder_, lists_, change); });
+}
+
+BaseEditOutcome ReplyEngine::addKeyLine(std::string keyLine) {
+  return changeTogether(
+      [&] { return sobesednik::addKeyLine(folder_, lists_, std::move(keyLine)); });
+}
+
 void ReplyEngine::createLoad() {
   const BaseFolder::Lock lock = lockFolder();
   folder_.load(kWordsDatAtCreate, lists_.words);

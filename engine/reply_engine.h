@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "base_edit.h"
 #include "base_folder.h"
 #include "base_lists.h"
 #include "conversation_state.h"
@@ -33,6 +34,7 @@
 #include "random_source.h"
 #include "recent_dialogue.h"
 #include "say_result.h"
+#include "teach_undo.h"
 
 namespace sobesednik {
 
@@ -101,6 +103,25 @@ class ReplyEngine {
   // Returns what was removed. Throws BaseFileError; the files are then as
   // before.
   std::vector<Occurrence> forgetText(std::string_view text);
+
+  // The phrase-base window: loads the six Base files under the folder's lock
+  // and gives their lists, which stay as they are until the next command of
+  // the engine. Throws BaseFileError.
+  const BaseLists& readBase();
+  // A change of a line that a person made there, or a key line added (see
+  // changeLine and addKeyLine in base_edit.h), under the folder's lock with
+  // the save committed in one step. Throws BaseFileError (kBusy past the
+  // lock wait); the file is then as before.
+  BaseEditOutcome changeLine(const LineChange& change);
+  BaseEditOutcome addKeyLine(std::string keyLine);
+  // The count of learned phrases as Words.Dat's list stands now.
+  long long learnedCount() const { return static_cast<long long>(lists_.words.count()) - 1; }
+
+  // Takes back a teach (see undoTeach) under the folder's lock, waiting the
+  // engine's lock wait. Throws BaseFileError; the files are then as before.
+  UndoTeachOutcome undoTeach(const TeachUndo& undo) {
+    return sobesednik::undoTeach(folder_, undo, lockWait_);
+  }
 
   // The load of the window's creation: "Base\Words.dat" into Words.Dat's
   // list. Throws BaseFileError.

@@ -18,11 +18,18 @@ void TeachSummary::count(const SayResult& result) {
 
 TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<TeachLine>& lines,
                    const std::function<void(std::size_t done)>& progress,
-                   const std::atomic<bool>& cancel) {
+                   const std::atomic<bool>& cancel, TeachUndo* undo) {
   TeachSummary summary;
   const BaseFolder::Lock lock = folder.lock();
   ReplyEngine engine(folder, random);
   summary.learnedBefore = engine.startupLoad();
+  // The files a teach can change, as they stand before it.
+  constexpr std::string_view kChanged[] = {kWordsDat, kW1Dat, kW2Dat};
+  std::vector<std::vector<std::string>> before;
+  if (undo != nullptr) {
+    const BaseLists& lists = engine.readBase();
+    for (const std::string_view name : kChanged) before.push_back(lists.of(name).lines());
+  }
 
   // Once cancelled, nothing is saved.
   auto cancelled = [&] {
@@ -45,6 +52,14 @@ TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<T
     throw;
   }
   summary.learnedAfter = engine.startupLoad();
+  if (undo != nullptr) {
+    undo->files.clear();
+    const BaseLists& lists = engine.readBase();
+    for (std::size_t f = 0; f < before.size(); ++f) {
+      const std::vector<std::string>& after = lists.of(kChanged[f]).lines();
+      if (after != before[f]) undo->files.push_back({kChanged[f], std::move(before[f]), after});
+    }
+  }
   return summary;
 }
 

@@ -17,6 +17,7 @@
 #include "base_folder.h"
 #include "random_source.h"
 #include "say_result.h"
+#include "teach_undo.h"
 
 namespace sobesednik {
 
@@ -50,9 +51,11 @@ struct TeachSummary {
 // `progress` is called after each line with the number of lines done. When
 // `cancel` becomes true, the teach stops after the current line and saves
 // nothing. Throws BaseFileError when a Base file cannot be read or written:
-// every Base file is then as it was before.
+// every Base file is then as it was before. With `undo`, a teach that saved
+// leaves there what undoTeach needs to take it back (empty when no file
+// changed); this costs a copy of the lines of the files it changed.
 TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<TeachLine>& lines,
                    const std::function<void(std::size_t done)>& progress,
-                   const std::atomic<bool>& cancel);
+                   const std::atomic<bool>& cancel, TeachUndo* undo = nullptr);
 
 }  // namespace sobesednik

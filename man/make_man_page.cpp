@@ -44,6 +44,7 @@ constexpr NamedText kTexts[] = {
     {"cancelButton", text::cancelButton},
     {"editMenu", text::editMenu},
     {"forgetLessonItem", text::forgetLessonItem},
+    {"baseWindowItem", text::baseWindowItem},
     {"whyReplyItem", text::whyReplyItem},
     {"neverAgainItem", text::neverAgainItem},
 };

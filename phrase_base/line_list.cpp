@@ -130,6 +130,16 @@ void LineList::remove(std::size_t i) {
   if (freeSlots_ > count_ + 1024) compact();
 }
 
+void LineList::replace(std::size_t i, std::string text) {
+  refuseLineBreaks(text);
+  if (i >= count_) return;
+  source_.reset();
+  version_ = nextVersion();
+  // The hash is built again at the next holds() that needs it.
+  dropHash();
+  slots_[slotOf(i)] = std::move(text);
+}
+
 void LineList::clear() {
   source_.reset();
   version_ = nextVersion();

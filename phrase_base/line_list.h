@@ -63,6 +63,11 @@ class LineList {
   // count() removes nothing. Takes O(log n) time.
   void remove(std::size_t i);
 
+  // Puts `text` in place of line i; the other lines keep their places. An
+  // index at or beyond count() changes nothing. Throws std::invalid_argument
+  // when `text` holds a CR or an LF, with the list unchanged.
+  void replace(std::size_t i, std::string text);
+
   // Removes every line.
   void clear();
 

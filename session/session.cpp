@@ -85,6 +85,7 @@ Session::Idle Session::idleTick() {
 void Session::newDialogue() {
   engine_.newDialogue();
   history_.clear();
+  if (taught_) taught_->after = 0;
   shown_.clear();
 }
 
@@ -116,6 +117,7 @@ Session::Forgot Session::forgetLastLesson() {
   if (teaching_) return forgot;
   std::size_t taught = history_.size();
   while (taught > 0 && !history_[taught - 1].lesson.learnedAnything()) --taught;
+  if (taught_ && taught <= taught_->after) return forgetTeach();
   if (taught == 0) {
     forgot.notice = text::nothingToForget();
     return forgot;
@@ -130,14 +132,41 @@ Session::Forgot Session::forgetLastLesson() {
     return forgot;
   }
   engine_.restore(exchange.before);
+  // A key taken back is one learned phrase less.
+  if (loaded_) learnedText_ = text::learned(engine_.learnedCount());
   forgot.takenBackFrom = exchange.firstLine;
   history_.resize(taught - 1);
   return forgot;
 }
 
-void Session::teachEnded(std::optional<long long> learned) {
+void Session::baseChanged() {
+  if (loaded_) learnedText_ = text::learned(engine_.learnedCount());
+}
+
+Session::Forgot Session::forgetTeach() {
+  Forgot forgot;
+  try {
+    const UndoTeachOutcome outcome = engine_.undoTeach(*taught_->undo);
+    forgot.notice =
+        outcome == UndoTeachOutcome::kUndone ? text::teachUndone() : text::teachUndoRefused();
+  } catch (const BaseFileError& error) {
+    forgot.error = text::errorMessage(error);
+    return forgot;
+  }
+  // Taken back or not, the teach is no longer the newest lesson to forget.
+  taught_.reset();
+  try {
+    learnedText_ = text::learned(engine_.startupLoad());
+  } catch (const BaseFileError&) {
+    // The count stays as it was; the next command tells the failure.
+  }
+  return forgot;
+}
+
+void Session::teachEnded(std::optional<long long> learned, std::shared_ptr<const TeachUndo> undo) {
   teaching_ = false;
   if (learned) learnedText_ = text::learned(*learned);
+  if (learned && undo) taught_ = Taught{std::move(undo), history_.size()};
 }
 
 }  // namespace sobesednik

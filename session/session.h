@@ -16,15 +16,18 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base_editor.h"
 #include "base_folder.h"
 #include "random_source.h"
 #include "reply_engine.h"
 #include "say_result.h"
+#include "teach_undo.h"
 
 namespace sobesednik {
 
@@ -111,19 +114,31 @@ class Session {
   // content, and puts the conversation back to before that command; newer
   // commands that learned nothing are passed over and named in the notice.
   // Called again, it takes back the lesson before, back to the start of the
-  // dialogue. Nothing happens while a teach runs.
+  // dialogue. Right after a teach it takes back the whole teach instead, when
+  // no program has changed the files since (else it says why not and changes
+  // nothing); the count of learned phrases then follows. Nothing happens
+  // while a teach runs.
   Forgot forgetLastLesson();
 
   // A teach of this front end starts or ends; `learned` is the count of
-  // learned phrases after a teach that saved.
+  // learned phrases after a teach that saved, `undo` what takes it back: the
+  // next «Забыть последний урок» takes back the whole teach, unless a say
+  // command has learned something since.
   void teachStarted() { teaching_ = true; }
-  void teachEnded(std::optional<long long> learned);
+  void teachEnded(std::optional<long long> learned,
+                  std::shared_ptr<const TeachUndo> undo = nullptr);
   bool teaching() const { return teaching_; }
 
   const ConversationState& conversation() const { return engine_.state(); }
 
+  // «База фраз…»: the phrase-base window's work on this session's engine.
+  BaseEditor& baseEditor() { return baseEditor_; }
+  // The phrase base was changed there: the count of learned phrases follows.
+  void baseChanged();
+
  private:
   ReplyEngine engine_;
+  BaseEditor baseEditor_{engine_};
   bool loaded_ = false;
   bool teaching_ = false;
   bool startupFailureTold_ = false;
@@ -138,6 +153,15 @@ class Session {
     std::size_t firstLine;     // the index of its phrase among the lines shown
   };
   std::vector<Exchange> history_;
+
+  // The last teach that saved, while it can be taken back: the lessons of
+  // the dialogue up to `after` came before it.
+  struct Taught {
+    std::shared_ptr<const TeachUndo> undo;
+    std::size_t after = 0;
+  };
+  std::optional<Taught> taught_;
+  Forgot forgetTeach();
 
   // A reply or remark shown, as «Почему такой ответ?» and «Больше так не
   // отвечать» need it (Windows-1251 texts).

@@ -20,14 +20,16 @@ TeachJob::Outcome TeachJob::run(const std::atomic<bool>& cancel,
   try {
     BaseFolder folder(location_, env_);
     folder.interruptWaitsWith(&cancel);
+    auto undo = std::make_shared<TeachUndo>();
     outcome.summary = teach(
         folder, random_, lines_,
         [&](std::size_t done) {
           done_ = done;
           if (afterLine) afterLine();
         },
-        cancel);
+        cancel, undo.get());
     outcome.kind = outcome.summary.cancelled ? Outcome::Kind::kCancelled : Outcome::Kind::kSaved;
+    if (outcome.kind == Outcome::Kind::kSaved && !undo->empty()) outcome.undo = std::move(undo);
   } catch (const WaitInterrupted&) {
     outcome.kind = Outcome::Kind::kCancelled;
   } catch (const BaseFileError& error) {

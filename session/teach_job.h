@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class TeachJob {
     TeachSummary summary;  // kSaved: what the teach did
     double seconds = 0;    // from the start of run() to its end
     std::string failure;   // kFailed: what to tell, UTF-8
+    // kSaved: what takes the teach back (undoTeach); null when no file changed.
+    std::shared_ptr<const TeachUndo> undo;
   };
 
   // The teach of `lines` into the Base folder at `location`, through `env`,

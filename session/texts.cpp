@@ -81,10 +81,13 @@ std::string_view editMenu() {
 std::string_view forgetLessonItem() {
   return "&Забыть последний урок";
 }
+std::string_view baseWindowItem() {
+  return "&База фраз…";
+}
 std::vector<Menu> windowMenus() {
   return {
       {systemMenu(), {newDialogueItem(), teachItem(), exitItem()}},
-      {editMenu(), {forgetLessonItem()}},
+      {editMenu(), {forgetLessonItem(), baseWindowItem()}},
   };
 }
 
@@ -366,6 +369,119 @@ std::string notFound(std::string_view text) {
 std::string nothingToRemove(std::string_view text) {
   return "Удалять нечего: «" + std::string(text) +
          "» нет ни среди ответов ключей, ни среди строк W1.Dat и W2.Dat.";
+}
+
+std::string teachUndone() {
+  return "Обучение из файла забыто: файлы базы снова такие, как до него.";
+}
+std::string teachUndoRefused() {
+  return "Обучение забыть нельзя: с тех пор файлы базы изменила другая программа.";
+}
+std::string_view baseWindowTitle() {
+  return "База фраз";
+}
+std::string_view baseSearchPlaceholder() {
+  return "Искать в ключах, ответах и строках";
+}
+std::string_view baseTextLabel() {
+  return "Текст:";
+}
+std::string_view baseTextPlaceholder() {
+  return "Строка ключа пишется так: КЛЮЧ^ответ;ответ;";
+}
+std::string_view baseRepliesLabel() {
+  return "Ответы ключа:";
+}
+std::string_view removeLineButton() {
+  return "Удалить строку";
+}
+std::string_view removeReplyButton() {
+  return "Удалить ответ";
+}
+std::string_view replaceLineButton() {
+  return "Заменить строку";
+}
+std::string_view replaceReplyButton() {
+  return "Заменить ответ";
+}
+std::string_view addKeyButton() {
+  return "Добавить ключ";
+}
+std::string_view closeButton() {
+  return "Закрыть";
+}
+std::string_view lineColumn() {
+  return "Строка";
+}
+std::string_view keyColumn() {
+  return "Ключ";
+}
+std::string_view textColumn() {
+  return "Ответы или строка";
+}
+std::string baseFileRow(std::string_view file, std::size_t lines) {
+  return fileName(file) + " — строк: " + number(lines);
+}
+std::string baseShown(std::size_t lines, bool searched) {
+  return (searched ? "Найдено строк: " : "Всего строк: ") + number(lines);
+}
+std::string emptyLineRefused() {
+  return "Пустая строка не годится: из неё вышел бы пустой ответ.";
+}
+std::string keyDelimiterMissing() {
+  return "После ключа нужен знак «^»: без него строка не читается как ключ с ответами.";
+}
+std::string semicolonInKey() {
+  return "В ключе не может быть «;»: этот знак сбил бы счёт ответов.";
+}
+std::string spaceAroundKey() {
+  return "Ключ не может начинаться или кончаться пробелом: такой ключ искался бы во фразе вместе "
+         "с пробелом.";
+}
+std::string replyUnterminated() {
+  return "Каждый ответ кончается знаком «;».";
+}
+std::string emptyReplyRefused() {
+  return "Пустой ответ не годится: два «;» подряд сбили бы выбор ответа.";
+}
+std::string semicolonInReply() {
+  return "В ответе не может быть «;»: этот знак разделяет ответы.";
+}
+std::string spaceAroundReply() {
+  return "Ответ не может начинаться или кончаться пробелом.";
+}
+std::string lineBreakRefused() {
+  return "В строке не может быть перевода строки.";
+}
+std::string noLineChosen() {
+  return "Выберите строку.";
+}
+std::string noReplyChosen() {
+  return "Выберите ответ ключа.";
+}
+std::string baseLineGone() {
+  return "Этой строки в файле больше нет: другая программа изменила его. Список обновлён.";
+}
+std::string lastLineKept(std::string_view file) {
+  return "Последнюю строку " + fileName(file) + " удалить нельзя: файлу нужна хотя бы одна.";
+}
+std::string keyExists(std::string_view key, std::size_t line) {
+  return "Ключ «" + cp1251ToUtf8(key) + "» уже есть в строке " + number(line + 1) + ".";
+}
+std::string lineRemoved() {
+  return "Строка удалена.";
+}
+std::string replyRemoved() {
+  return "Ответ удалён.";
+}
+std::string lineReplaced() {
+  return "Строка изменена.";
+}
+std::string replyReplaced() {
+  return "Ответ изменён.";
+}
+std::string keyAdded(std::size_t line) {
+  return "Ключ добавлен: Words.Dat, строка " + number(line + 1) + ".";
 }
 
 }  // namespace sobesednik::text

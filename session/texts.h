@@ -37,6 +37,7 @@ std::string_view teachItem();         // "&Обучить из файла…"
 std::string_view exitItem();          // "В&ыход"
 std::string_view editMenu();          // "&Правка"
 std::string_view forgetLessonItem();  // "&Забыть последний урок"
+std::string_view baseWindowItem();    // «&База фраз…»
 // A menu of the window: its title and its items in the window's order (a
 // separator left out).
 struct Menu {
@@ -113,6 +114,10 @@ std::string teachFailed(std::string_view reason);
 std::string nothingToForget();
 std::string lessonForgotten(const Lesson& lesson, std::string_view phrase,
                             const ForgetOutcome& outcome, std::size_t passedOver);
+// A teach from a file taken back whole; or not, because another program
+// changed the files since.
+std::string teachUndone();
+std::string teachUndoRefused();
 
 // «Почему такой ответ?»: where a reply came from (`origin`), for the say
 // command whose input as typed was `input` (Windows-1251; empty for an idle
@@ -131,6 +136,49 @@ std::string occurrence(const Occurrence& place);
 // --find found nothing; --forget had nothing to remove (`text` UTF-8).
 std::string notFound(std::string_view text);
 std::string nothingToRemove(std::string_view text);
+
+// The phrase-base window «База фраз».
+std::string_view baseWindowTitle();        // «База фраз»
+std::string_view baseSearchPlaceholder();  // what the search field looks in
+std::string_view baseTextLabel();          // the label of the field of new text
+std::string_view baseTextPlaceholder();    // how a key line is written
+std::string_view baseRepliesLabel();       // the label of the selected key's replies
+std::string_view removeLineButton();       // «Удалить строку»
+std::string_view removeReplyButton();      // «Удалить ответ»
+std::string_view replaceLineButton();      // «Заменить строку»
+std::string_view replaceReplyButton();     // «Заменить ответ»
+std::string_view addKeyButton();           // «Добавить ключ»
+std::string_view closeButton();            // «Закрыть»
+// The columns: the line's number, the key, the replies or the line.
+std::string_view lineColumn();
+std::string_view keyColumn();
+std::string_view textColumn();
+// The header row of `file` (base_names.h) with the number of its lines
+// shown: «Words.Dat — строк: 3».
+std::string baseFileRow(std::string_view file, std::size_t lines);
+// What a search shows: «Найдено строк: 12» (or every line, without a search).
+std::string baseShown(std::size_t lines, bool searched);
+// Text that cannot be written into the phrase base, and why.
+std::string emptyLineRefused();
+std::string keyDelimiterMissing();
+std::string semicolonInKey();
+std::string spaceAroundKey();
+std::string replyUnterminated();
+std::string emptyReplyRefused();
+std::string semicolonInReply();
+std::string spaceAroundReply();
+std::string lineBreakRefused();
+// What a change of the phrase base by hand came to.
+std::string noLineChosen();
+std::string noReplyChosen();
+std::string baseLineGone();  // another program changed the line meanwhile
+std::string lastLineKept(std::string_view file);
+std::string keyExists(std::string_view key, std::size_t line);  // key Windows-1251, line from 0
+std::string lineRemoved();
+std::string replyRemoved();
+std::string lineReplaced();
+std::string replyReplaced();
+std::string keyAdded(std::size_t line);  // its line, from 0
 
 }  // namespace text
 }  // namespace sobesednik

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "base_window.h"
 #include "clock_random.h"
 #include "dialog_fit.h"
 #include "error_box.h"
@@ -60,7 +61,11 @@ TForm1::TForm1(BaseFolder& folder, std::unique_ptr<RandomSource> random, QWidget
   });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The phrase-base window works on the session, which goes before the
+  // window's children do.
+  delete m_baseWindow;
+}
 
 const ConversationState& TForm1::conversation() const {
   return m_session->conversation();
@@ -118,7 +123,26 @@ void TForm1::N7Click() {
     return;
   }
   if (forgot.takenBackFrom) m_transcript->takeBack(static_cast<int>(*forgot.takenBackFrom));
+  // The count first, so that it comes back once the notice has been read.
+  m_panel1->setText(qtText(m_session->learnedText()));
   m_notice->show(qtText(forgot.notice));
+}
+
+void TForm1::N8Click() {
+  if (m_errorBox->isOpen()) return;
+  if (m_baseWindow == nullptr) {
+    m_baseWindow = new BaseWindow(m_session->baseEditor(), this);
+    connect(m_baseWindow, &BaseWindow::changed, this, [this] {
+      m_session->baseChanged();
+      m_panel1->setText(qtText(m_session->learnedText()));
+    });
+    connect(m_baseWindow, &BaseWindow::failed, this,
+            [this](const QString& message) { m_errorBox->show(message); });
+  }
+  m_baseWindow->reload();
+  m_baseWindow->show();
+  m_baseWindow->raise();
+  m_baseWindow->activateWindow();
 }
 
 void TForm1::showWhyReply(int line) {
@@ -177,8 +201,9 @@ void TForm1::teachFromFile(const QString& path) {
 }
 
 void TForm1::finishTeach(int outcome, const QString& message, qlonglong learned) {
-  m_session->teachEnded(outcome == TeachRunner::kSaved ? std::optional<long long>(learned)
-                                                       : std::nullopt);
+  const bool saved = outcome == TeachRunner::kSaved;
+  m_session->teachEnded(saved ? std::optional<long long>(learned) : std::nullopt,
+                        saved ? m_teach->undo() : nullptr);
   Edit1->setReadOnly(!m_session->inputEditable());
   N5->setEnabled(true);
   N7->setEnabled(true);

@@ -34,6 +34,7 @@ class QTimer;
 class QToolButton;
 
 namespace sobesednik {
+class BaseWindow;
 class ErrorBox;
 class RichEditTranscript;
 class StatusNotice;
@@ -78,10 +79,17 @@ class TForm1 : public QMainWindow {
   void N4Click();
   // "Обучить из файла…": asks for a text file and teaches it (teachFromFile).
   void N5Click();
-  // "Забыть последний урок": takes back the newest lesson of this dialogue
-  // (Session::forgetLastLesson), greys the lines taken back and says in panel
-  // 1 what was done; a failure is shown in the error box.
+  // "Забыть последний урок": takes back the newest lesson of this dialogue,
+  // or right after a teach the whole teach (Session::forgetLastLesson),
+  // greys the lines taken back and says in panel 1 what was done; a failure
+  // is shown in the error box.
   void N7Click();
+  // "База фраз…": opens the phrase-base window (BaseWindow) over the six
+  // files as they stand now, or brings it forward when it is open; a change
+  // made there updates the count of learned phrases in panel 1.
+  void N8Click();
+  // The phrase-base window, once it has been opened; else null.
+  sobesednik::BaseWindow* baseWindow() const { return m_baseWindow; }
   // Teaches every line of the UTF-8 text file `path` off the window's thread,
   // with a progress dialog that can cancel it; meanwhile the input is locked
   // and no idle remark comes. At the end a box shows the summary and panel 1
@@ -145,6 +153,7 @@ class TForm1 : public QMainWindow {
   QAction* N5 = nullptr;
   QMenu* N6 = nullptr;
   QAction* N7 = nullptr;
+  QAction* N8 = nullptr;
   QFrame* TabControl1 = nullptr;
   QTextEdit* RichEdit1 = nullptr;
   QFrame* TabControl2 = nullptr;
@@ -162,6 +171,7 @@ class TForm1 : public QMainWindow {
   sobesednik::ErrorBox* m_errorBox = nullptr;
   sobesednik::StatusNotice* m_notice = nullptr;
   sobesednik::TeachRunner* m_teach = nullptr;
+  sobesednik::BaseWindow* m_baseWindow = nullptr;
 
   bool m_fittedToFrame = false;
 };

@@ -72,6 +72,8 @@ void TForm1::createMenu() {
   N7 = N6->addAction(qtText(text::forgetLessonItem()));
   N7->setObjectName(QStringLiteral("N7"));
   N7->setShortcut(QKeySequence::Undo);
+  N8 = N6->addAction(qtText(text::baseWindowItem()));
+  N8->setObjectName(QStringLiteral("N8"));
 
   // F10 opens "Система" as in other desktop programs. Alt pressed and released
   // alone marks it for Down to open: the bar does that itself, in the styles
@@ -184,6 +186,7 @@ void TForm1::connectSignals() {
   connect(N4, &QAction::triggered, this, &TForm1::N4Click);
   connect(N5, &QAction::triggered, this, &TForm1::N5Click);
   connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+  connect(N8, &QAction::triggered, this, &TForm1::N8Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   // Return and Enter say the phrase as Del does: through the button, which
   // the gating enables only while the line holds text.

@@ -44,6 +44,8 @@ class TeachRunner : public QObject {
 
   // Stops the teach after its current line; the Base files stay as they were.
   void cancel() { m_cancel = true; }
+  // What takes back the last teach that saved; null when it changed nothing.
+  std::shared_ptr<const TeachUndo> undo() const { return m_outcome.undo; }
 
  signals:
   // The teach has ended: kSaved, with its summary in `message` and the new

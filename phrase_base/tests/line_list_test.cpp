@@ -62,6 +62,18 @@ TEST_F(LineListTest, RemoveMovesLaterLinesUp) {
   EXPECT_EQ(list.count(), 0u);
 }
 
+TEST_F(LineListTest, ReplaceKeepsEveryOtherLineInPlace) {
+  LineList list(Lines{"0", "1", "2"});
+  const std::uint64_t before = list.version();
+  list.replace(1, "one");
+  EXPECT_EQ(list.lines(), (Lines{"0", "one", "2"}));
+  EXPECT_NE(list.version(), before);
+  list.replace(3, "beyond");  // beyond count: nothing
+  EXPECT_EQ(list.lines(), (Lines{"0", "one", "2"}));
+  EXPECT_THROW(list.replace(0, "a\nb"), std::invalid_argument);
+  EXPECT_EQ(list.lines(), (Lines{"0", "one", "2"}));
+}
+
 TEST_F(LineListTest, FailedLoadKeepsThePreviousContent) {
   LineList list;
   list.add("kept");
@@ -87,10 +99,10 @@ TEST_F(LineListTest, LongLinesStayWhole) {
   EXPECT_EQ(reloaded.lines(), (Lines{"header", "NEXT^x;", extended}));
 }
 
-// Random adds and removes anywhere, with the free places of removed lines
+// Random adds, removes and replaces anywhere, with the free places of removed lines
 // dropped from time to time, against a plain vector; reads by line number,
 // by holds() and by findLine().
-TEST(LineListModelTest, AddsAndRemovesAsAPlainVector) {
+TEST(LineListModelTest, AddsRemovesAndReplacesAsAPlainVector) {
   std::mt19937 random(12345);
   for (const std::size_t start : {0u, 1u, 5u, 3000u}) {
     Lines model;
@@ -102,10 +114,17 @@ TEST(LineListModelTest, AddsAndRemovesAsAPlainVector) {
         const std::string text = "a" + std::to_string(step);
         model.push_back(text);
         list.add(text);
-      } else if (what < 8) {
+      } else if (what < 7) {
         const std::size_t i = random() % (model.size() + 1);
         if (i < model.size()) model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
         list.remove(i);
+      } else if (what < 8) {
+        // A line put in place of another, often one that stands elsewhere too.
+        const std::size_t i = random() % (model.size() + 1);
+        const std::string text =
+            random() % 2 ? model[random() % model.size()] : "r" + std::to_string(step);
+        if (i < model.size()) model[i] = text;
+        list.replace(i, text);
       } else if (what < 9) {
         const std::size_t i = random() % model.size();
         ASSERT_EQ(list.line(i), model[i]) << "start " << start << ", step " << step;

@@ -1,0 +1,43 @@
+// Taking back a teach from a text as one step: every Base file that the teach
+// saved goes back to its lines before the teach, as long as no program has
+// changed any of them since (each still holds the lines the teach left).
+//
+//   TeachUndo undo;
+//   teach(folder, random, lines, progress, cancel, &undo);
+//   ...
+//   UndoTeachOutcome outcome = undoTeach(folder, undo, wait);
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base_folder.h"
+
+namespace sobesednik {
+
+struct TeachUndo {
+  struct File {
+    std::string_view name;            // a Base file (base_names.h)
+    std::vector<std::string> before;  // its lines before the teach
+    std::vector<std::string> after;   // and as the teach saved them
+  };
+  std::vector<File> files;  // the files the teach changed
+  bool empty() const { return files.empty(); }
+};
+
+enum class UndoTeachOutcome {
+  kUndone,        // every file is as before the teach
+  kChangedSince,  // a file no longer holds what the teach left: nothing changed
+};
+
+// Under the folder's lock (waiting as BaseFolder::lock(wait) does), compares
+// each file of `undo` with the lines the teach left and, when all still hold
+// them, writes back their lines before the teach, all files in one commit.
+// Throws BaseFileError (kBusy past the wait); the files are then as before.
+UndoTeachOutcome undoTeach(BaseFolder& folder, const TeachUndo& undo,
+                           std::optional<std::chrono::milliseconds> wait = std::nullopt);
+
+}  // namespace sobesednik

@@ -110,6 +110,7 @@ void prepareStandardStreams() {
     if (::GetConsoleMode(handle, &mode))
       ::SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   }
+  ::SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl+C even in a new process group
   ::SetConsoleCtrlHandler(onConsoleControl, TRUE);
 }
 

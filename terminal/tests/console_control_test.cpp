@@ -50,6 +50,9 @@ ChildProcess::Result pressWhenRead(ChildProcess& process, const Key& key) {
   return process.finish();
 }
 
+// Under Wine the program's status comes at once, but its output pipes stay
+// open about ten seconds after its end when it ended while a read of a pipe
+// still waited: finish() waits for them.
 TEST(ConsoleControlTest, TeachReadingStandardInput) {
   for (const Key& key : kKeys) {
     TestBase base(TestBase::Where::kDisk);

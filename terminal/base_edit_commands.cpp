@@ -9,6 +9,7 @@
 #include "console.h"
 #include "options.h"
 #include "reply_engine.h"
+#include "system_console.h"
 #include "texts.h"
 #include "typed_line.h"
 
@@ -44,7 +45,7 @@ int run(BaseFolder& folder, const std::string& text, std::FILE* out, std::FILE* 
   bool written = true;
   for (const Occurrence& place : found) {
     const std::string line = text::occurrence(place) + "\n";
-    written = std::fwrite(line.data(), 1, line.size(), out) == line.size() && written;
+    written = writeText(out, line) && written;
   }
   return std::fflush(out) == 0 && written ? kExitOk : kExitFailure;
 }

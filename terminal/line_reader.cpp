@@ -1,24 +1,6 @@
 #include "line_reader.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace sobesednik {
-
-bool LineReader::fill() {
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = ::read(fd_, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ended_ = true;
-      return false;
-    }
-    pending_.append(buffer, static_cast<std::size_t>(got));
-    return true;
-  }
-}
 
 std::optional<std::string> LineReader::takeLine() {
   // The LF of a CR LF whose CR ended the last line.

@@ -1,19 +1,21 @@
-// Lines of a byte stream that arrive piece by piece, as from a pipe.
+// Lines of a byte stream that arrive piece by piece, as from a pipe; the
+// reading itself is the caller's (waitForInput in system_console.h).
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sobesednik {
 
 class LineReader {
  public:
-  // Reads from the file descriptor `fd`, which the reader does not own.
-  explicit LineReader(int fd) : fd_(fd) {}
+  // Takes the next `bytes` of the stream.
+  void append(std::string_view bytes) { pending_ += bytes; }
 
-  // Reads what is available now (one read call, which may block). Returns
-  // false at the end of the input or on a read error other than EINTR.
-  bool fill();
+  // Tells that the stream has ended: what follows its last line break is
+  // its last line.
+  void end() { ended_ = true; }
 
   // The next complete line without its line break, or nullopt when no line
   // break has arrived yet. A line ends at CR LF, at a lone LF and at a lone
@@ -24,7 +26,6 @@ class LineReader {
   bool atEnd() const { return ended_; }
 
  private:
-  int fd_;
   bool ended_ = false;
   std::string pending_;  // bytes read and not yet taken, from start_ on
   std::size_t start_ = 0;

@@ -2,12 +2,9 @@
 // command line (options.h), chooses the phrase base by the rule of
 // base_location.h, says where it is when it is not the current folder's,
 // and runs the conversation, or teaches a text (teach_command.h).
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "base_edit_commands.h"
@@ -18,20 +15,22 @@
 #include "options.h"
 #include "seeded_random.h"
 #include "starter_base.h"
+#include "system_console.h"
 #include "teach_command.h"
 #include "terminal_session.h"
 #include "texts.h"
 
 int main(int argc, char* argv[]) {
-  std::signal(SIGPIPE, SIG_IGN);
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  sobesednik::prepareStandardStreams();
+  const std::vector<std::string> given = sobesednik::programArguments(argc, argv);
+  const std::vector<std::string_view> arguments(given.begin(), given.end());
   const sobesednik::CommandLine command = sobesednik::parseCommandLine(arguments);
   switch (command.action) {
     case sobesednik::CommandLine::Action::kHelp:
-      std::fputs(sobesednik::helpText().c_str(), stdout);
+      sobesednik::writeText(stdout, sobesednik::helpText());
       return std::fflush(stdout) == 0 ? sobesednik::kExitOk : sobesednik::kExitFailure;
     case sobesednik::CommandLine::Action::kVersion:
-      std::fputs(sobesednik::versionText().c_str(), stdout);
+      sobesednik::writeText(stdout, sobesednik::versionText());
       return std::fflush(stdout) == 0 ? sobesednik::kExitOk : sobesednik::kExitFailure;
     case sobesednik::CommandLine::Action::kError:
       sobesednik::writeStatus(stderr, command.error);
@@ -66,8 +65,8 @@ int main(int argc, char* argv[]) {
     return sobesednik::runForget(folder, *command.options.forget, stdout, stderr);
   if (command.options.teach)
     return sobesednik::runTeach(folder, *random, *command.options.teach, stderr,
-                                ::isatty(STDERR_FILENO) == 1);
-  sobesednik::TerminalSession session(folder, *random, STDIN_FILENO, stdout, stderr,
-                                      ::isatty(STDOUT_FILENO) == 1);
+                                sobesednik::isTerminal(stderr));
+  sobesednik::TerminalSession session(folder, *random, stdout, stderr,
+                                      sobesednik::isTerminal(stdout));
   return session.run();
 }

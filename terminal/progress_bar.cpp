@@ -1,20 +1,18 @@
 #include "progress_bar.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "progress_frame.h"
+#include "system_console.h"
 
 namespace sobesednik {
 
 std::size_t terminalColumns(int fd) {
-  winsize size{};
-  if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  if (const std::optional<std::size_t> width = terminalWidth(fd)) return *width;
   if (const char* variable = std::getenv("COLUMNS")) {
     const std::string_view text = variable;
     std::size_t columns = 0;
@@ -35,13 +33,13 @@ void ProgressBar::update(const TeachJob::Progress& progress) {
     return;
   drawn_ = now;
   const std::string frame = progressFrame(columns_, progress);
-  std::fprintf(err_, "\r%s\033[K", frame.c_str());
+  writeText(err_, "\r" + frame + "\033[K");
   std::fflush(err_);
   shown_ = true;
 }
 
 void ProgressBar::finish() {
-  if (shown_) std::fputs("\r\033[K", err_);
+  if (shown_) writeText(err_, "\r\033[K");
   std::fflush(err_);
 }
 

@@ -11,7 +11,7 @@
 
 namespace sobesednik {
 
-// The width of the terminal on the file descriptor `fd` (TIOCGWINSZ); else
+// The width of the terminal on the file descriptor `fd` (terminalWidth); else
 // the number in the environment variable COLUMNS; else 80.
 std::size_t terminalColumns(int fd);
 

@@ -1,9 +1,8 @@
 #include "terminal_session.h"
 
-#include <poll.h>
-
-#include <cerrno>
 #include <optional>
+
+#include "system_console.h"
 
 namespace sobesednik {
 namespace {
@@ -13,15 +12,13 @@ constexpr std::string_view kPrompt = "> ";
 
 }  // namespace
 
-TerminalSession::TerminalSession(BaseFolder& folder, RandomSource& random, int in, std::FILE* out,
+TerminalSession::TerminalSession(BaseFolder& folder, RandomSource& random, std::FILE* out,
                                  std::FILE* err, bool interactive)
     : out_(out),
       err_(err),
       interactive_(interactive),
-      reader_(in),
       transcript_(out, interactive),
-      session_(folder, random, std::nullopt),
-      in_(in) {}
+      session_(folder, random, std::nullopt) {}
 
 int TerminalSession::run() {
   if (!startupLoad()) return 1;
@@ -43,11 +40,11 @@ int TerminalSession::run() {
       if (nextTick <= now) nextTick = now + kTickInterval;  // overdue ticks merge into one
       continue;
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextTick - now);
-    pollfd request{in_, POLLIN, 0};
-    const int ready = ::poll(&request, 1, static_cast<int>(wait.count()));
-    if (ready < 0 && errno != EINTR) return 1;
-    if (ready > 0) reader_.fill();
+    std::string bytes;
+    if (waitForInput(bytes, std::chrono::ceil<std::chrono::milliseconds>(nextTick - now)) ==
+        InputWait::kEnded)
+      reader_.end();
+    reader_.append(bytes);
   }
 }
 
@@ -80,7 +77,7 @@ void TerminalSession::tick() {
 
 void TerminalSession::prompt() {
   if (!interactive_) return;
-  std::fwrite(kPrompt.data(), 1, kPrompt.size(), out_);
+  writeText(out_, kPrompt);
   std::fflush(out_);
 }
 

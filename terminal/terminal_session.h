@@ -20,10 +20,10 @@ class TerminalSession {
   // The conversation runs on the Base folder `folder` and draws from
   // `random`, which must outlive it; a command waits as long as another
   // program holds the folder.
-  // `in` is read with poll() and read(); `out` and `err` are written as
-  // UTF-8. With `interactive` (standard output is a terminal) a prompt is
-  // shown and the system's lines are red.
-  TerminalSession(BaseFolder& folder, RandomSource& random, int in, std::FILE* out, std::FILE* err,
+  // Standard input is read with waitForInput (system_console.h); `out` and
+  // `err` are written as UTF-8. With `interactive` (standard output is a
+  // terminal) a prompt is shown and the system's lines are red.
+  TerminalSession(BaseFolder& folder, RandomSource& random, std::FILE* out, std::FILE* err,
                   bool interactive);
 
   // Runs the startup load, then the conversation until the end of the input.
@@ -45,7 +45,6 @@ class TerminalSession {
   LineReader reader_;
   ConsoleTranscript transcript_;
   Session session_;
-  int in_;
 };
 
 }  // namespace sobesednik

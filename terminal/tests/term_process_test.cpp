@@ -3,10 +3,10 @@
 // then its command line, and where it finds its phrase base without a Base
 // in the folder it starts in.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,17 +18,19 @@
 #include "child_process.h"
 #include "cp1251.h"
 #include "options.h"
+#include "paths.h"
+#include "platform.h"
+#include "temporary_folder.h"
 
 namespace {
 
 using sobesednik::testing::ChildProcess;
+using sobesednik::testing::kOnWindows;
 
 class TermTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "term-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = sobesednik::fsPath(sobesednik::testing::makeTemporaryFolder("term-test"));
     freshBase();
   }
   // A new Base folder with one line in every file but Words.Dat, so every
@@ -43,7 +45,9 @@ class TermTest : public ::testing::Test {
     writeBase("X.Dat", {"Не груби."});
     writeBase("Pause.Dat", {"Скучно."});
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override {
+    sobesednik::testing::removeTemporaryFolder(sobesednik::pathText(folder_));
+  }
 
   // Base/<file> as Windows-1251 text with CR LF; `lines` are UTF-8.
   void writeBase(const std::string& file, const std::vector<std::string>& lines) {
@@ -150,7 +154,8 @@ TEST_F(TermTest, StartupLoadFailure) {
   const auto result = run("привет\n");
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\nНе удалось открыть " +
-                            (folder_ / "Base" / "Words.Dat").string() + ": нет такого файла.\n");
+                            sobesednik::pathText(folder_ / "Base" / "Words.Dat") +
+                            ": нет такого файла.\n");
   EXPECT_EQ(result.status, 1);
 }
 
@@ -229,7 +234,7 @@ TEST_F(TermTest, FailedCommandReportsAndGoesOn) {
     const auto result = run(c.input);
     EXPECT_EQ(result.out, c.out) << c.name;
     std::string error = c.error;
-    error.replace(error.find("%s"), 2, path.string());
+    error.replace(error.find("%s"), 2, sobesednik::pathText(path));
     EXPECT_EQ(result.err, kStatus + error) << c.name;
     EXPECT_EQ(result.status, 0) << c.name;
   }
@@ -254,6 +259,25 @@ TEST_F(TermTest, RefusesWhatWindows1251CannotHold) {
   }
 }
 
+// A Base folder under a Cyrillic name, given with --base: found, read and
+// written, and the conversation goes through the pipes in UTF-8 both ways.
+TEST_F(TermTest, CyrillicBaseFolderGivenOnTheCommandLine) {
+  const std::string place = sobesednik::pathText(folder_) + "/Собеседник и база";
+  std::filesystem::create_directory(sobesednik::fsPath(place));
+  std::filesystem::rename(folder_ / "Base", sobesednik::fsPath(place + "/Base"));
+  std::filesystem::create_directory(folder_ / "Base");  // not the one to use
+  const auto result = run("привет\nёжик\n", {"--base", place});
+  EXPECT_EQ(result.out, "Привет.\nКак дела?\nЁжик.\nКак дела?\n");
+  EXPECT_EQ(result.err, "База фраз: " + place + "/Base\n" + kStatus);
+  EXPECT_EQ(result.status, 0);
+  std::ifstream words(sobesednik::fsPath(place + "/Base/Words.Dat"), std::ios::binary);
+  std::ostringstream content;
+  content << words.rdbuf();
+  const std::vector<std::string> lines = sobesednik::decodeBaseFile(content.str());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), *sobesednik::utf8ToCp1251("ЁЖИК^")), lines.end())
+      << "the key learned in the Cyrillic folder";
+}
+
 // A text that cannot be read ends the teach before it starts, with the
 // system's reason, and no Base file changes.
 TEST_F(TermTest, TeachOfATextThatCannotBeRead) {
@@ -261,8 +285,11 @@ TEST_F(TermTest, TeachOfATextThatCannotBeRead) {
     const char* file;
     std::string error;
   } cases[] = {
-      {"missing.txt", "Не удалось прочитать файл missing.txt: No such file or directory.\n"},
-      {"Base", "Не удалось прочитать файл Base: Is a directory.\n"},
+      {"missing.txt", "Не удалось прочитать файл missing.txt: " +
+                          std::string(kOnWindows ? "Файл не найден" : "No such file or directory") +
+                          ".\n"},
+      {"Base", "Не удалось прочитать файл Base: " +
+                   std::string(kOnWindows ? "Доступ запрещён" : "Is a directory") + ".\n"},
   };
   for (const Case& c : cases) {
     ChildProcess process(SOBESEDNIK_TERM, folder_, {}, {"--teach", c.file});
@@ -280,13 +307,17 @@ TEST_F(TermTest, TeachOfATextThatCannotBeRead) {
 class TermPlaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "term-place-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    if (sobesednik::testing::kOnWindows)
+      GTEST_SKIP() << "each run needs an environment of its own, which only a POSIX child "
+                      "process is given here; on Windows the base's places are tested in "
+                      "base_location_test and by the zip's check in scripts/package-windows";
+    root_ = sobesednik::fsPath(sobesednik::testing::makeTemporaryFolder("term-place"));
     std::filesystem::create_directory(root_ / "work");
     std::filesystem::create_directory(root_ / "home");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
+  void TearDown() override {
+    if (!root_.empty()) std::filesystem::remove_all(root_);
+  }
 
   // Runs the program in `folder` (relative to the root) with `arguments`;
   // `xdgDataHome` empty leaves XDG_DATA_HOME unset.
@@ -298,10 +329,8 @@ class TermPlaceTest : public ::testing::Test {
     ChildProcess process(
         SOBESEDNIK_TERM, root_ / folder,
         [&] {
-          if (xdg.empty())
-            return ::unsetenv("XDG_DATA_HOME") == 0 && ::setenv("HOME", home.c_str(), 1) == 0;
-          return ::setenv("XDG_DATA_HOME", xdg.c_str(), 1) == 0 &&
-                 ::setenv("HOME", home.c_str(), 1) == 0;
+          return sobesednik::testing::setVariable("XDG_DATA_HOME", xdg.c_str()) &&
+                 sobesednik::testing::setVariable("HOME", home.c_str());
         },
         arguments);
     (void)process.write(input);

@@ -9,9 +9,16 @@
 //                               opens <file> for reading, sharing reading and
 //                               writing but not deletion, sets <event> and
 //                               waits
-// Exits with 2 on a wrong command line and 3 when the lock or the file fails.
+//   child_program control <process id> <event>
+//                               joins the console of that process and
+//                               raises the console event <event> (0:
+//                               Ctrl+C) for every process of the console
+//                               but itself
+// Exits with 2 on a wrong command line and 3 when the lock, the file or the
+// console fails.
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 #include "base_folder.h"
@@ -55,6 +62,12 @@ int wmain(int argc, wchar_t** argv) {
                                       nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 3;
     readyAndWait(argv[3]);
+  }
+  if (command == L"control" && argc == 4) {
+    ::FreeConsole();
+    if (!::AttachConsole(std::wcstoul(argv[2], nullptr, 10))) return 3;
+    ::SetConsoleCtrlHandler(nullptr, TRUE);
+    return ::GenerateConsoleCtrlEvent(std::wcstoul(argv[3], nullptr, 10), 0) ? 0 : 3;
   }
   return 2;
 }

@@ -2,6 +2,8 @@
 // system alone has: they skip themselves elsewhere and say why.
 #pragma once
 
+#include <stdlib.h>
+
 namespace sobesednik::testing {
 
 #ifdef _WIN32
@@ -9,5 +11,15 @@ inline constexpr bool kOnWindows = true;
 #else
 inline constexpr bool kOnWindows = false;
 #endif
+
+// Sets the environment variable `name` to `value` in this process; an
+// empty `value` removes it. False when that failed.
+inline bool setVariable(const char* name, const char* value) {
+#ifdef _WIN32
+  return ::_putenv_s(name, value) == 0;
+#else
+  return *value == '\0' ? ::unsetenv(name) == 0 : ::setenv(name, value, 1) == 0;
+#endif
+}
 
 }  // namespace sobesednik::testing

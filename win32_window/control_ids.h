@@ -30,7 +30,7 @@ inline constexpr UINT_PTR kTimer2Idle = 2;
 inline constexpr UINT_PTR kTimer3Startup = 3;
 inline constexpr UINT_PTR kNoticeTimer = 4;
 
-// The say command, posted by the input line for Enter and Del.
+// The say command, sent by the input line for Enter and Del.
 inline constexpr UINT kSayMessage = WM_APP + 1;
 // A character the input line refused: wParam points to its UTF-8 text
 // (std::string), valid while the message is sent.
@@ -40,6 +40,8 @@ inline constexpr UINT kForgetMessage = WM_APP + 3;
 // A teach advanced a line; it ended.
 inline constexpr UINT kTeachProgressMessage = WM_APP + 4;
 inline constexpr UINT kTeachDoneMessage = WM_APP + 5;
+// The startup load ended.
+inline constexpr UINT kLoadDoneMessage = WM_APP + 6;
 
 }  // namespace sobesednik::win32
 

@@ -60,15 +60,15 @@ bool handleKey(HWND line, WPARAM key, Siblings& siblings) {
   const bool control = keyDown(VK_CONTROL) && !keyDown(VK_MENU);
   switch (key) {
     case VK_RETURN:
-      PostMessageW(GetParent(line), kSayMessage, 0, 0);
+      SendMessageW(GetParent(line), kSayMessage, 0, 0);
       return true;
     case VK_DELETE:
       if (!plain() || !IsWindowEnabled(siblings.sayButton)) return false;
-      PostMessageW(GetParent(line), kSayMessage, 0, 0);
+      SendMessageW(GetParent(line), kSayMessage, 0, 0);
       return true;
     case 'Z':
       if (!control || keyDown(VK_SHIFT) || SendMessageW(line, EM_CANUNDO, 0, 0)) return false;
-      PostMessageW(GetParent(line), kForgetMessage, 0, 0);
+      SendMessageW(GetParent(line), kForgetMessage, 0, 0);
       return true;
     case 'C':
     case VK_INSERT:

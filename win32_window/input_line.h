@@ -3,8 +3,9 @@
 // window's keys to the window.
 //
 // Keys: Enter and keypad Enter, and Del while the say button is enabled,
-// post kSayMessage to the parent; Ctrl+Z with nothing of the line's own to
-// undo posts kForgetMessage; Ctrl+C and Ctrl+Insert with nothing selected in
+// send kSayMessage to the parent, so the phrase is said before the next key
+// is read; Ctrl+Z with nothing of the line's own to undo sends
+// kForgetMessage; Ctrl+C and Ctrl+Insert with nothing selected in
 // the line copy the transcript's selection; Page Up and Page Down scroll the
 // transcript. A refused character, typed or pasted, is sent to the parent as
 // kRefusedMessage and is not inserted.

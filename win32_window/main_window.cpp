@@ -40,6 +40,10 @@ bool MainWindow::registerClass(HINSTANCE instance) {
 MainWindow::MainWindow(HWND hwnd, BaseFolder& folder)
     : m_hwnd(hwnd), m_session(folder, m_random, kViewLockWait), m_teach(hwnd, folder) {}
 
+MainWindow::~MainWindow() {
+  if (m_loader.joinable()) m_loader.join();
+}
+
 MainWindow* MainWindow::create(HINSTANCE instance, BaseFolder& folder, int show) {
   HWND hwnd = CreateWindowExW(0, kWindowClass, wide(text::caption()).c_str(),
                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -50,8 +54,7 @@ MainWindow* MainWindow::create(HINSTANCE instance, BaseFolder& folder, int show)
   ShowWindow(hwnd, show);
   // The window goes on the screen at once, showing that it loads; reading
   // the phrase base, which takes seconds for a large one, waits until it is
-  // painted: a timer's tick comes only once nothing is left to paint, and
-  // its first runs the creation's load, the next ones the startup load.
+  // painted: a timer's tick comes only once nothing is left to paint.
   UpdateWindow(hwnd);
   SetTimer(hwnd, kTimer3Startup, kStartupTickMs, nullptr);
   return window;
@@ -135,8 +138,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kTeachDoneMessage:
       finishTeach();
       return 0;
+    case kLoadDoneMessage:
+      finishLoad();
+      return 0;
     case WM_CLOSE:
-      if (m_teach.running()) return 0;
+      if (m_teach.running() || loading()) return 0;
       DestroyWindow(m_hwnd);
       return 0;
     case WM_DESTROY:
@@ -165,11 +171,11 @@ void MainWindow::command(int id) {
       SpeedButton1Click();
       break;
     case kWhyReply:
-      if (m_contextLine >= 0)
+      if (m_contextLine >= 0 && !loading())
         showInformation(m_session.whyReply(static_cast<std::size_t>(m_contextLine)));
       break;
     case kNeverAgain: {
-      if (m_contextLine < 0 || m_teach.running() || m_boxOpen) break;
+      if (m_contextLine < 0 || m_teach.running() || m_boxOpen || loading()) break;
       const Session::Removed removed =
           m_session.neverAgain(static_cast<std::size_t>(m_contextLine));
       if (!removed.error.empty())
@@ -230,11 +236,8 @@ void MainWindow::showLoadState() {
   SendMessageW(m_edit, EM_SETREADONLY, !m_session.inputEditable(), 0);
 }
 
-void MainWindow::FormCreate() {
-  showError(m_session.create().value_or(""));
-}
-
 void MainWindow::N2Click() {
+  if (loading()) return;
   m_session.newDialogue();
   m_transcript->clear();
   SetWindowTextW(m_edit, L"");
@@ -245,7 +248,7 @@ void MainWindow::N4Click() {
 }
 
 void MainWindow::N5Click() {
-  if (m_teach.running() || m_boxOpen) return;
+  if (m_teach.running() || m_boxOpen || loading()) return;
   wchar_t path[32768] = L"";
   std::wstring filter = wide(text::teachFileFilter());
   // «Текстовые файлы (*.txt);;Все файлы (*)» as the system's pairs of
@@ -306,7 +309,7 @@ void MainWindow::finishTeach() {
 }
 
 void MainWindow::N7Click() {
-  if (m_teach.running() || m_boxOpen) return;
+  if (m_teach.running() || m_boxOpen || loading()) return;
   const Session::Forgot forgot = m_session.forgetLastLesson();
   if (!forgot.error.empty()) {
     showError(forgot.error);
@@ -317,6 +320,7 @@ void MainWindow::N7Click() {
 }
 
 void MainWindow::contextMenu(POINT screen) {
+  if (loading()) return;
   POINT client = screen;
   ScreenToClient(m_transcript->handle(), &client);
   m_contextLine = m_transcript->lineAt(client);
@@ -330,7 +334,7 @@ void MainWindow::contextMenu(POINT screen) {
 }
 
 void MainWindow::SpeedButton1Click() {
-  if (m_boxOpen) return;
+  if (m_boxOpen || loading()) return;
   const Session::Said said = m_session.say(windowText(m_edit));
   if (!said.refusal.empty()) showNotice(said.refusal);
   showError(said.error);
@@ -342,32 +346,41 @@ void MainWindow::SpeedButton1Click() {
 }
 
 void MainWindow::Timer1Timer() {
-  if (m_boxOpen) return;
+  if (m_boxOpen || loading()) return;
   EnableWindow(m_button, m_session.sayEnabled(GetWindowTextLengthW(m_edit) > 0));
   if (GetActiveWindow() == m_hwnd) SetFocus(m_edit);
 }
 
 void MainWindow::Timer2Timer() {
-  if (m_boxOpen) return;
+  if (m_boxOpen || loading()) return;
   const Session::Idle idle = m_session.idleTick();
   showError(idle.error);
   if (idle.remark) m_transcript->append(*idle.remark, Speaker::kSystem);
 }
 
 void MainWindow::Timer3Timer() {
-  if (m_boxOpen) return;
+  if (m_boxOpen || m_loader.joinable()) return;
+  KillTimer(m_hwnd, kTimer3Startup);
+  // The loads run off the window's thread, which meanwhile paints the window
+  // and its loading text and takes no command (loading()).
+  m_loader = std::thread([this] {
+    if (!m_created) m_createError = m_session.create();
+    m_startup = m_session.startup();
+    PostMessageW(m_hwnd, kLoadDoneMessage, 0, 0);
+  });
+}
+
+void MainWindow::finishLoad() {
+  m_loader.join();
   if (!m_created) {
     m_created = true;
-    FormCreate();
-    return;
+    showError(m_createError.value_or(""));
   }
-  KillTimer(m_hwnd, kTimer3Startup);
-  const Session::Startup step = m_session.startup();
-  if (!step.loaded) {
+  if (!m_startup.loaded) {
     // The input stays locked; the load is tried again once a second and its
     // failure was told the first time.
+    showError(m_startup.error.value_or(""));
     SetTimer(m_hwnd, kTimer3Startup, kStartupRetryMs, nullptr);
-    showError(step.error.value_or(""));
     return;
   }
   showLoadState();

@@ -6,8 +6,9 @@
 // Edit1 (input_line.h) and presses Enter, Del or the button SpeedButton1;
 // SpeedButton1Click gives the line to the session, shows the phrase in black
 // and its reply in red in RichEdit1 (transcript.h) and empties the line.
-// The window is painted before anything is read; then FormCreate and
-// Timer3Timer load the phrase base, Timer1Timer enables the button as the
+// The window is painted before anything is read; then Timer3Timer loads the
+// phrase base on a thread of its own while the window shows that it loads
+// and takes no command, Timer1Timer enables the button as the
 // session's gating says, Timer2Timer lets the session make an idle remark.
 // An error that ends a handler is reported in one message box at a time.
 // Characters that Edit1 refuses are named in panel 1 for a few seconds.
@@ -16,7 +17,9 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "base_folder.h"
 #include "clock_random.h"
@@ -47,6 +50,8 @@ class MainWindow {
 
  private:
   MainWindow(HWND hwnd, BaseFolder& folder);
+  // Waits for a load that still runs.
+  ~MainWindow();
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -58,7 +63,6 @@ class MainWindow {
   void placeOnDesktop();
 
   // Handlers.
-  void FormCreate();
   void N2Click();
   void N4Click();
   void N5Click();
@@ -66,7 +70,11 @@ class MainWindow {
   void SpeedButton1Click();
   void Timer1Timer();
   void Timer2Timer();
+  // The startup load (with the creation's load the first time) on a thread
+  // of its own; finishLoad shows its outcome once it has ended.
   void Timer3Timer();
+  void finishLoad();
+  bool loading() const { return m_loader.joinable(); }
   void command(int id);
   void contextMenu(POINT screen);
   void finishTeach();
@@ -92,7 +100,10 @@ class MainWindow {
   Session m_session;
   TeachRun m_teach;
   bool m_boxOpen = false;
-  bool m_created = false;  // FormCreate has run
+  bool m_created = false;  // the creation's load has run
+  std::thread m_loader;
+  std::optional<std::string> m_createError;
+  Session::Startup m_startup;
   int m_contextLine = -1;
   std::string m_panel1;  // panel 1's own text, shown again after a notice
   bool m_noticeShown = false;

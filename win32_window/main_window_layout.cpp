@@ -1,6 +1,8 @@
 // The form's menu, controls, font and place on the desktop, all measured at
 // 96 dots per inch and scaled to the dots per inch of the window's screen,
 // again whenever the window moves to a screen of other dots per inch.
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -115,7 +117,7 @@ void MainWindow::layout() {
   GetTextExtentPoint32W(dc, loading.c_str(), static_cast<int>(loading.size()), &extent);
   SelectObject(dc, before);
   ReleaseDC(m_status, dc);
-  int parts[] = {std::max(scaled(kPanel0Width, m_dpi), extent.cx + scaled(12, m_dpi)), -1};
+  int parts[] = {std::max<int>(scaled(kPanel0Width, m_dpi), extent.cx + scaled(12, m_dpi)), -1};
   SendMessageW(m_status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
 
   const int rowHeight = scaled(kInputRowHeight, m_dpi);

@@ -1,8 +1,8 @@
 #include "window_driver.h"
 
+#include <commctrl.h>
 #include <richedit.h>
 
-#include <commctrl.h>
 #include <thread>
 
 #include "control_ids.h"
@@ -116,12 +116,17 @@ void WindowDriver::type(const std::wstring& text) const {
 
 void WindowDriver::press(WORD key, bool extended) const {
   const LPARAM flags = 1 | (extended ? (1 << 24) : 0);
-  PostMessageW(control(kEdit1), WM_KEYDOWN, key, flags);
-  PostMessageW(control(kEdit1), WM_KEYUP, key, flags | (3u << 30));
+  SendMessageW(control(kEdit1), WM_KEYDOWN, key, flags);
+  SendMessageW(control(kEdit1), WM_KEYUP, key, flags | (3u << 30));
+}
+
+void WindowDriver::post(WORD key) const {
+  PostMessageW(control(kEdit1), WM_KEYDOWN, key, 1);
+  PostMessageW(control(kEdit1), WM_KEYUP, key, 1 | (3u << 30));
 }
 
 void WindowDriver::clickSay() const {
-  PostMessageW(control(kSpeedButton1), BM_CLICK, 0, 0);
+  SendMessageW(control(kSpeedButton1), BM_CLICK, 0, 0);
 }
 
 void WindowDriver::command(int id) const {

@@ -44,10 +44,12 @@ class WindowDriver {
 
   // Types `text` into the input line, one WM_CHAR a UTF-16 unit.
   void type(const std::wstring& text) const;
-  // Posts a key press (WM_KEYDOWN, WM_KEYUP) to the input line; `extended`
-  // for keypad Enter.
+  // A key press (WM_KEYDOWN, WM_KEYUP) in the input line, handled when this
+  // returns; `extended` for keypad Enter.
   void press(WORD key, bool extended = false) const;
-  // Posts a click on the say button.
+  // The same, posted: for a key whose handler opens a box.
+  void post(WORD key) const;
+  // A click on the say button, handled when this returns.
   void clickSay() const;
   // Posts a menu command to the window.
   void command(int id) const;

@@ -122,7 +122,8 @@ TEST_F(WindowTest, DialogueInBlackAndRedAndTheBaseFilesItWrites) {
     if (std::string_view(c.how) == "Del") window.press(VK_DELETE);
     lines = waitForLines(2 * (i + 1));
     ASSERT_EQ(lines.size(), 2 * (i + 1)) << c.how;
-    EXPECT_EQ(lines[2 * i].text, c.phrase) << c.how;
+    // The phrase as the engine shows it: with a full stop where it has none.
+    EXPECT_EQ(lines[2 * i].text, std::wstring(c.phrase) + L".") << c.how;
     EXPECT_EQ(lines[2 * i].colour, kBlack) << c.how;
     EXPECT_FALSE(lines[2 * i + 1].text.empty()) << c.how;
     EXPECT_EQ(lines[2 * i + 1].colour, kRed) << c.how;
@@ -158,18 +159,20 @@ TEST_F(WindowTest, DialogueInBlackAndRedAndTheBaseFilesItWrites) {
   }
 }
 
-// Del and Enter on an empty line say nothing: the next phrase is the first
-// line of the transcript.
+// Del, Enter, keypad Enter and the button on an empty line say nothing;
+// the next phrase is the first line of the transcript.
 TEST_F(WindowTest, DelAndEnterOnAnEmptyLineSayNothing) {
   WindowDriver& window = start();
   window.press(VK_DELETE);
   window.press(VK_RETURN);
+  window.press(VK_RETURN, true);
   window.clickSay();
+  EXPECT_TRUE(window.transcript().empty());
   window.type(L"Привет");
   window.press(VK_RETURN);
-  const std::vector<TranscriptLine> lines = waitForLines(2);
+  const std::vector<TranscriptLine> lines = window.transcript();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].text, L"Привет");
+  EXPECT_EQ(lines[0].text, L"Привет.");
 }
 
 // A character that Windows-1251 lacks, typed or pasted, is not taken and is
@@ -204,8 +207,9 @@ TEST_F(WindowTest, RefusedCharactersAreNamedAndPastesBecomeOneLine) {
       SendMessageW(window.control(kEdit1), WM_PASTE, 0, 0);
     }
     EXPECT_EQ(window.inputText(), c.input) << c.name;
-    if (c.refused != nullptr)
+    if (c.refused != nullptr) {
       EXPECT_EQ(window.panelText(1), w(text::refusedCharacter(c.refused))) << c.name;
+    }
   }
 }
 
@@ -219,7 +223,7 @@ TEST_F(WindowTest, BusyBoxWhenAnotherProgramHoldsTheFolder) {
     BaseFolder::Lock held = folder.lock();
     window.type(L"Привет");
     const auto pressed = std::chrono::steady_clock::now();
-    window.press(VK_RETURN);
+    window.post(VK_RETURN);
     HWND box = nullptr;
     ASSERT_TRUE(waitFor([&] { return (box = window.dialog(w(text::applicationTitle()))); }))
         << "the busy box";
@@ -246,10 +250,9 @@ BOOL CALLBACK findFileNameEdit(HWND hwnd, LPARAM data) {
 }
 
 // «Обучить из файла…»: the system's file dialog, the teach, and the summary
-// box with the skipped line; the count of learned phrases grows.
+// box with the skipped line; panel 1 shows the new count of learned phrases.
 TEST_F(WindowTest, TeachFromAFileShowsTheSummary) {
   WindowDriver& window = start();
-  const std::wstring learnedBefore = window.panelText(1);
   const fs::path file = folder_ / L"урок.txt";
   std::ofstream(file, std::ios::binary)
       << "Привет, как дела?\nХорошо, а у тебя?\nТоже хорошо.\ncafé ☺\nДо свидания!\n";
@@ -276,17 +279,26 @@ TEST_F(WindowTest, TeachFromAFileShowsTheSummary) {
       << utf8(message);
   PostMessageW(summary, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(waitFor([&] { return !IsWindow(summary); })) << "the summary closes";
-  EXPECT_NE(window.panelText(1), learnedBefore);
-  EXPECT_TRUE(window.panelText(1).starts_with(L"Загружено фраз")) << utf8(window.panelText(1));
-
+  // Panel 1 shows the count that the summary names.
+  const std::wstring count = L"Загружено фраз выученных программой: ";
+  const std::size_t at = message.find(count);
+  ASSERT_NE(at, std::wstring::npos) << utf8(message);
+  const long long learned = std::stoll(message.substr(at + count.size()));
+  EXPECT_EQ(window.panelText(1), w(text::learned(learned))) << utf8(message);
   // The input takes text again.
   window.type(L"Привет");
   window.press(VK_RETURN);
   EXPECT_EQ(waitForLines(2).size(), 2u);
 }
 
-// The number of dark pixels of the screen in `area`.
-int darkPixels(RECT area) {
+// How many pixels of the screen in `area` are dark (text) and light (the
+// face of a panel).
+struct Pixels {
+  int dark = 0;
+  int light = 0;
+  int all = 0;
+};
+Pixels screenPixels(RECT area) {
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
   HDC screen = GetDC(nullptr);
@@ -298,21 +310,25 @@ int darkPixels(RECT area) {
   HGDIOBJ before = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
   GdiFlush();
-  int dark = 0;
+  Pixels pixels;
   const auto* pixel = static_cast<const std::uint32_t*>(bits);
   for (int i = 0; i < width * height; ++i) {
     const std::uint32_t p = pixel[i];
-    if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 80) ++dark;
+    const unsigned sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    pixels.dark += sum < 3 * 80;
+    pixels.light += sum > 3 * 180;
   }
+  pixels.all = width * height;
   SelectObject(memory, before);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
-  return dark;
+  return pixels;
 }
 
 // With a base of a million keys, the window is on the screen with the
-// loading text in panel 0 while the base is read, and takes input after.
+// loading text in panel 0 and the input locked while the base is read, and
+// takes input after.
 TEST_F(WindowTest, LoadingTextIsShownWhileALargeBaseLoads) {
   {
     std::ofstream words(folder_ / L"Base" / L"Words.Dat", std::ios::binary);
@@ -323,16 +339,27 @@ TEST_F(WindowTest, LoadingTextIsShownWhileALargeBaseLoads) {
   driver_ = std::make_unique<WindowDriver>(program_.wstring(), folder_.wstring());
   WindowDriver& window = *driver_;
   ASSERT_TRUE(window.started());
-  ASSERT_TRUE(waitFor([&] { return !window.responsive(); })) << "the load starts";
-  RECT bar{};
-  GetWindowRect(window.control(kStatusBar1), &bar);
-  bar.right = bar.left + (bar.right - bar.left) / 3;  // panel 0
-  const int dark = darkPixels(bar);
-  EXPECT_FALSE(window.responsive()) << "the load still runs";
-  EXPECT_GT(dark, 30) << "the loading text is on the screen";
+  auto readOnly = [&] {
+    return (GetWindowLongW(window.control(kEdit1), GWL_STYLE) & ES_READONLY) != 0;
+  };
+  // Panel 0 of the screen, while the program says that it loads.
+  Pixels panel;
+  ASSERT_TRUE(waitFor([&] {
+    RECT bar{};
+    GetWindowRect(window.control(kStatusBar1), &bar);
+    bar.right = bar.left + (bar.right - bar.left) / 3;
+    panel = screenPixels(bar);
+    // The panel's light face with the text on it.
+    return panel.light > panel.all / 2 && panel.dark > 30 &&
+           window.panelText(0) == w(text::loading()) && readOnly();
+  })) << "the loading text on the screen: "
+      << panel.light << " light and " << panel.dark << " dark of " << panel.all;
+  EXPECT_EQ(window.panelText(1), L"");
   EXPECT_TRUE(
       waitFor([&] { return window.panelText(0) == w(text::loaded()); }, std::chrono::minutes(5)))
       << "the base loads";
+  EXPECT_EQ(window.panelText(1), w(text::learned(1'000'000)));
+  EXPECT_FALSE(readOnly());
 }
 
 }  // namespace

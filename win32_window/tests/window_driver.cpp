@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <richedit.h>
+#include <shellapi.h>
 
 #include <thread>
 
@@ -86,12 +87,49 @@ WindowDriver::WindowDriver(const std::wstring& program, const std::wstring& fold
   startup.cb = sizeof startup;
   std::wstring commandLine = L"\"" + program + L"\"";
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &m_process))
+                      folder.c_str(), &startup, &m_process)) {
+    m_failure = "CreateProcess: error " + std::to_string(GetLastError());
     return;
-  waitFor([this] {
-    m_window = topLevel(m_process.dwProcessId, L"TForm1", nullptr);
-    return m_window != nullptr;
-  });
+  }
+  waitForWindow();
+}
+
+WindowDriver::WindowDriver(const std::wstring& link) {
+  SHELLEXECUTEINFOW run{};
+  run.cbSize = sizeof run;
+  run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  run.lpVerb = L"open";
+  run.lpFile = link.c_str();
+  run.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&run)) {
+    m_failure = "ShellExecuteEx: error " + std::to_string(GetLastError());
+    return;
+  }
+  // The shell may start the shortcut's program through another process and
+  // give no handle of it, or one without the rights to drive it: the
+  // program is the one that shows the window.
+  if (run.hProcess != nullptr) CloseHandle(run.hProcess);
+  if (!waitFor([this] { return (m_window = FindWindowW(L"TForm1", nullptr)) != nullptr; })) {
+    m_failure = "no window";
+    return;
+  }
+  GetWindowThreadProcessId(m_window, &m_process.dwProcessId);
+  m_process.hProcess =
+      OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_VM_OPERATION | PROCESS_VM_READ |
+                      PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION,
+                  FALSE, m_process.dwProcessId);
+  if (m_process.hProcess == nullptr) {
+    m_failure = "OpenProcess: error " + std::to_string(GetLastError());
+    m_window = nullptr;
+  }
+}
+
+void WindowDriver::waitForWindow() {
+  if (!waitFor([this] {
+        m_window = topLevel(m_process.dwProcessId, L"TForm1", nullptr);
+        return m_window != nullptr;
+      }))
+    m_failure = "no window";
 }
 
 WindowDriver::~WindowDriver() {
@@ -101,7 +139,7 @@ WindowDriver::~WindowDriver() {
     TerminateProcess(m_process.hProcess, 1);
     WaitForSingleObject(m_process.hProcess, 20000);
   }
-  CloseHandle(m_process.hThread);
+  if (m_process.hThread != nullptr) CloseHandle(m_process.hThread);
   CloseHandle(m_process.hProcess);
 }
 

@@ -31,11 +31,16 @@ class WindowDriver {
   // Starts `program` with `folder` as its current folder and waits for its
   // window. Check started() before use.
   WindowDriver(const std::wstring& program, const std::wstring& folder);
+  // Starts what the shortcut `link` (.lnk) names, as the shell starts it
+  // (ShellExecuteEx), and waits for its window. COM must be initialized.
+  explicit WindowDriver(const std::wstring& link);
   // Closes the window and waits for the program to end; ends it when it
   // does not.
   ~WindowDriver();
 
   bool started() const { return m_window != nullptr; }
+  // Why the program or its window did not start.
+  const std::string& failure() const { return m_failure; }
   HWND window() const { return m_window; }
   HWND control(int id) const { return GetDlgItem(m_window, id); }
   DWORD processId() const { return m_process.dwProcessId; }
@@ -80,8 +85,11 @@ class WindowDriver {
     void* m_address;
   };
 
+  void waitForWindow();
+
   PROCESS_INFORMATION m_process{};
   HWND m_window = nullptr;
+  std::string m_failure;
 };
 
 }  // namespace sobesednik::win32

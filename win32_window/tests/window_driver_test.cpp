@@ -70,7 +70,7 @@ class WindowTest : public testing::Test {
   // Starts the program and waits until its base has loaded.
   WindowDriver& start() {
     driver_ = std::make_unique<WindowDriver>(program_.wstring(), folder_.wstring());
-    EXPECT_TRUE(driver_->started()) << "the window appears";
+    EXPECT_TRUE(driver_->started()) << driver_->failure();
     EXPECT_TRUE(waitFor([this] { return driver_->panelText(0) == w(text::loaded()); }))
         << "the base loads";
     return *driver_;
@@ -338,7 +338,7 @@ TEST_F(WindowTest, LoadingTextIsShownWhileALargeBaseLoads) {
   }
   driver_ = std::make_unique<WindowDriver>(program_.wstring(), folder_.wstring());
   WindowDriver& window = *driver_;
-  ASSERT_TRUE(window.started());
+  ASSERT_TRUE(window.started()) << window.failure();
   auto readOnly = [&] {
     return (GetWindowLongW(window.control(kEdit1), GWL_STYLE) & ES_READONLY) != 0;
   };

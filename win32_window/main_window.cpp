@@ -18,7 +18,6 @@ constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr UINT kStartupTickMs = 1;
 constexpr UINT kStartupRetryMs = 1000;
 constexpr UINT kIdleTickMs = 1000;
-constexpr UINT kNoticeMs = 4000;
 
 }  // namespace
 
@@ -226,7 +225,7 @@ void MainWindow::setPanel(int panel, const std::string& text) {
 void MainWindow::showNotice(const std::string& message) {
   m_noticeShown = true;
   setPanel(1, message);
-  SetTimer(m_hwnd, kNoticeTimer, kNoticeMs, nullptr);
+  SetTimer(m_hwnd, kNoticeTimer, static_cast<UINT>(kNoticeDuration.count()), nullptr);
 }
 
 void MainWindow::showLoadState() {

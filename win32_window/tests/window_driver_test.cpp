@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGrey = RGB(150, 150, 150);
 
 // A path from the environment variable `name`; a Unix path is taken through
 // Wine's drive Z:.
@@ -100,7 +101,8 @@ class WindowTest : public testing::Test {
 // Three phrases said by Enter, keypad Enter and the button, and Del for a
 // fourth: each shown in black with its reply in red, the line emptied, and
 // from the second phrase on the phrase filed in W1.Dat after a question and
-// in W2.Dat otherwise, and its key learned in Words.Dat.
+// in W2.Dat otherwise, and its key learned in Words.Dat. Then the last lesson
+// forgotten and a new dialogue.
 TEST_F(WindowTest, DialogueInBlackAndRedAndTheBaseFilesItWrites) {
   WindowDriver& window = start();
   struct Case {
@@ -157,6 +159,19 @@ TEST_F(WindowTest, DialogueInBlackAndRedAndTheBaseFilesItWrites) {
     EXPECT_EQ(endsWith(w1, phrase), afterQuestion) << cases[i].how;
     EXPECT_EQ(endsWith(w2, phrase), !afterQuestion) << cases[i].how;
   }
+
+  // «Забыть последний урок» greys the lines of the newest lesson from its
+  // phrase on and says so in panel 1; «Новый диалог» empties the transcript.
+  const std::wstring panel1 = window.panelText(1);
+  window.command(kN7ForgetLesson);
+  ASSERT_TRUE(waitFor([&] { return window.panelText(1) != panel1; })) << "the notice";
+  lines = window.transcript();
+  ASSERT_EQ(lines.size(), 2 * std::size(cases));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].colour, i < lines.size() - 2 ? (i % 2 == 0 ? kBlack : kRed) : kGrey)
+        << "line " << i;
+  window.command(kN2NewDialogue);
+  EXPECT_TRUE(waitFor([&] { return window.transcript().empty(); })) << "a new dialogue";
 }
 
 // Del, Enter, keypad Enter and the button on an empty line say nothing;

@@ -35,6 +35,10 @@ namespace sobesednik {
 // program holds before it gives up with the busy message.
 inline constexpr std::chrono::milliseconds kViewLockWait{2000};
 
+// How long a window shows a notice (a refused character, what a command did)
+// in its status bar before the panel's own text comes back.
+inline constexpr std::chrono::milliseconds kNoticeDuration{4000};
+
 class Session {
  public:
   // The conversation over `folder`, drawing from `random`; both must outlive

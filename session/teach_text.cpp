@@ -33,4 +33,17 @@ std::string refusedLineText(const RefusedLine& line) {
                       : text::teachLineCharacterMissing(line.number, line.character);
 }
 
+std::string teachSummaryMessage(const TeachSummary& summary,
+                                const std::vector<RefusedLine>& refused, double seconds) {
+  std::vector<std::string> lines = text::teachSummary(summary, refused.size(), seconds);
+  for (std::size_t i = 0; i < refused.size() && i < kRefusedLinesShown; ++i)
+    lines.push_back(refusedLineText(refused[i]));
+  std::string message;
+  for (const std::string& line : lines) {
+    if (!message.empty()) message += '\n';
+    message += line;
+  }
+  return message;
+}
+
 }  // namespace sobesednik

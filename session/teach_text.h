@@ -33,4 +33,13 @@ TeachText readTeachText(std::string_view bytes);
 // The text that tells a person that `line` was skipped.
 std::string refusedLineText(const RefusedLine& line);
 
+// The summary box names at most this many skipped lines.
+inline constexpr std::size_t kRefusedLinesShown = 5;
+
+// The message of the box that ends a saved teach: the lines of
+// text::teachSummary for `summary` and `seconds`, then the first
+// kRefusedLinesShown of `refused`, one a line (UTF-8, "\n" between lines).
+std::string teachSummaryMessage(const TeachSummary& summary,
+                                const std::vector<RefusedLine>& refused, double seconds);
+
 }  // namespace sobesednik

@@ -8,13 +8,12 @@
 
 #include <chrono>
 
+#include "session.h"
+
 class QLabel;
 class QTimer;
 
 namespace sobesednik {
-
-// How long a notice stays in its panel.
-inline constexpr std::chrono::milliseconds kNoticeDuration{4000};
 
 // The notice for a character that the input line refuses: «Символ «é» не
 // поддерживается». A character that would not show (a control character or a

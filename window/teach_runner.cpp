@@ -13,8 +13,6 @@ namespace sobesednik {
 namespace {
 
 constexpr int kProgressPollMs = 100;
-// The summary box names at most this many skipped lines.
-constexpr std::size_t kRefusedShown = 5;
 
 }  // namespace
 
@@ -91,13 +89,9 @@ void TeachRunner::finish() {
     case TeachJob::Outcome::Kind::kSaved:
       break;
   }
-  QStringList lines;
-  for (const std::string& line :
-       text::teachSummary(m_outcome.summary, m_text.refused.size(), m_outcome.seconds))
-    lines.append(qtText(line));
-  for (std::size_t i = 0; i < m_text.refused.size() && i < kRefusedShown; ++i)
-    lines.append(qtText(refusedLineText(m_text.refused[i])));
-  emit finished(kSaved, lines.join(QLatin1Char('\n')), m_outcome.summary.learnedAfter);
+  emit finished(kSaved,
+                qtText(teachSummaryMessage(m_outcome.summary, m_text.refused, m_outcome.seconds)),
+                m_outcome.summary.learnedAfter);
 }
 
 }  // namespace sobesednik

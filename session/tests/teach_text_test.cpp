@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "expect_error.h"
+#include "texts.h"
 
 namespace sobesednik {
 namespace {
@@ -54,6 +55,29 @@ TEST(ReadTeachTextTest, ByteOrderMarkAtTheStartIsNoText) {
     EXPECT_EQ(lines, testing::cpLines(c.lines)) << c.name;
     EXPECT_EQ(text.refused.size(), c.refused) << c.name;
   }
+}
+
+// The box after a teach: the summary's lines, then at most five skipped
+// lines, one a line.
+TEST(TeachSummaryMessageTest, SummaryThenTheFirstSkippedLines) {
+  const TeachSummary summary{};
+  std::vector<RefusedLine> refused;
+  for (std::size_t n = 1; n <= 7; ++n) refused.push_back({n * 10, true, ""});
+  struct Case {
+    const char* name;
+    std::size_t refused;
+    std::size_t shown;
+  } cases[] = {{"none skipped", 0, 0}, {"two skipped", 2, 2}, {"seven skipped", 7, 5}};
+  for (const Case& c : cases) {
+    const std::vector<RefusedLine> some(refused.begin(), refused.begin() + c.refused);
+    std::string expected;
+    for (const std::string& line : text::teachSummary(summary, c.refused, 1.5))
+      expected += (expected.empty() ? "" : "\n") + line;
+    for (std::size_t i = 0; i < c.shown; ++i) expected += "\n" + refusedLineText(some[i]);
+    EXPECT_EQ(teachSummaryMessage(summary, some, 1.5), expected) << c.name;
+  }
+  EXPECT_NE(teachSummaryMessage(summary, refused, 1.5).find("Строка 50:"), std::string::npos);
+  EXPECT_EQ(teachSummaryMessage(summary, refused, 1.5).find("Строка 60:"), std::string::npos);
 }
 
 }  // namespace

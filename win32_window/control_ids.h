@@ -1,0 +1,48 @@
+// The identifiers of the form's controls, menu items and timers, and the
+// window messages of its own, shared by the window's files and its resources.
+#pragma once
+
+// Resources.
+#define IDI_SOBESEDNIK 1
+
+#ifndef RC_INVOKED
+
+#include <windows.h>
+
+namespace sobesednik::win32 {
+
+// Controls.
+inline constexpr int kRichEdit1 = 101;
+inline constexpr int kEdit1 = 102;
+inline constexpr int kSpeedButton1 = 103;
+inline constexpr int kStatusBar1 = 104;
+
+// Menu items (N2 … N7) and the reply context menu.
+inline constexpr int kN2NewDialogue = 202;
+inline constexpr int kN4Exit = 204;
+inline constexpr int kN5Teach = 205;
+inline constexpr int kN7ForgetLesson = 207;
+inline constexpr int kWhyReply = 210;
+inline constexpr int kNeverAgain = 211;
+
+// Timers.
+inline constexpr UINT_PTR kTimer2Idle = 2;
+inline constexpr UINT_PTR kTimer3Startup = 3;
+inline constexpr UINT_PTR kNoticeTimer = 4;
+
+// The say command, sent by the input line for Enter and Del.
+inline constexpr UINT kSayMessage = WM_APP + 1;
+// A character the input line refused: wParam points to its UTF-8 text
+// (std::string), valid while the message is sent.
+inline constexpr UINT kRefusedMessage = WM_APP + 2;
+// «Забыть последний урок» from Ctrl+Z in the input line.
+inline constexpr UINT kForgetMessage = WM_APP + 3;
+// A teach advanced a line; it ended.
+inline constexpr UINT kTeachProgressMessage = WM_APP + 4;
+inline constexpr UINT kTeachDoneMessage = WM_APP + 5;
+// The startup load ended.
+inline constexpr UINT kLoadDoneMessage = WM_APP + 6;
+
+}  // namespace sobesednik::win32
+
+#endif

@@ -1,0 +1,95 @@
+// A driver of the running program sobesednik.exe from another process, as a
+// person would work it: it finds the window and its controls, types into the
+// input line with WM_CHAR and WM_KEYDOWN, clicks with BM_CLICK, and reads the
+// transcript (WM_GETTEXT, EM_GETCHARFORMAT), the status bar and the message
+// boxes back. Messages whose data the system does not carry between
+// processes use a buffer inside the program (VirtualAllocEx).
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sobesednik::win32 {
+
+// Polls `condition` every 20 ms until it holds or `limit` has passed;
+// returns whether it held.
+bool waitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds limit = std::chrono::seconds(60));
+
+// A line of the transcript and its colour.
+struct TranscriptLine {
+  std::wstring text;
+  COLORREF colour;
+};
+
+class WindowDriver {
+ public:
+  // Starts `program` with `folder` as its current folder and waits for its
+  // window. Check started() before use.
+  WindowDriver(const std::wstring& program, const std::wstring& folder);
+  // Starts what the shortcut `link` (.lnk) names, as the shell starts it
+  // (ShellExecuteEx), and waits for its window. COM must be initialized.
+  explicit WindowDriver(const std::wstring& link);
+  // Closes the window and waits for the program to end; ends it when it
+  // does not.
+  ~WindowDriver();
+
+  bool started() const { return m_window != nullptr; }
+  // Why the program or its window did not start.
+  const std::string& failure() const { return m_failure; }
+  HWND window() const { return m_window; }
+  HWND control(int id) const { return GetDlgItem(m_window, id); }
+  DWORD processId() const { return m_process.dwProcessId; }
+  // Whether the program's thread takes messages within 100 ms.
+  bool responsive() const;
+
+  // Types `text` into the input line, one WM_CHAR a UTF-16 unit.
+  void type(const std::wstring& text) const;
+  // A key press (WM_KEYDOWN, WM_KEYUP) in the input line, handled when this
+  // returns; `extended` for keypad Enter.
+  void press(WORD key, bool extended = false) const;
+  // The same, posted: for a key whose handler opens a box.
+  void post(WORD key) const;
+  // A click on the say button, handled when this returns.
+  void clickSay() const;
+  // Posts a menu command to the window.
+  void command(int id) const;
+
+  std::wstring inputText() const;
+  std::wstring panelText(int panel) const;
+  // The transcript's lines (the paragraphs of the rich edit) and colours.
+  std::vector<TranscriptLine> transcript() const;
+
+  // A message box or dialog of the program (class #32770) titled `title`,
+  // or nullptr.
+  HWND dialog(const std::wstring& title) const;
+  // The texts of the STATIC controls of `box`, joined.
+  static std::wstring boxText(HWND box);
+
+ private:
+  // A buffer of `size` bytes in the program.
+  class Remote {
+   public:
+    Remote(HANDLE process, std::size_t size);
+    ~Remote();
+    void* address() const { return m_address; }
+    void write(const void* data, std::size_t size) const;
+    void read(void* data, std::size_t size) const;
+
+   private:
+    HANDLE m_process;
+    void* m_address;
+  };
+
+  void waitForWindow();
+
+  PROCESS_INFORMATION m_process{};
+  HWND m_window = nullptr;
+  std::string m_failure;
+};
+
+}  // namespace sobesednik::win32

@@ -1,0 +1,381 @@
+// sobesednik.exe driven as a person works it, from another process: a
+// dialogue and its colours and files, the keys of the input line, refused
+// characters, the busy box, a teach from a file and the loading text of a
+// large base. The program and the starter base come in SOBESEDNIK_PROGRAM
+// and SOBESEDNIK_STARTER_BASE; each test runs the program in a folder of its
+// own with a copy of the starter base.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "base_file_error.h"
+#include "base_folder.h"
+#include "base_names.h"
+#include "control_ids.h"
+#include "cp1251.h"
+#include "texts.h"
+#include "upper_fold.h"
+#include "wide_text.h"
+#include "window_driver.h"
+
+namespace sobesednik::win32 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGrey = RGB(150, 150, 150);
+
+// A path from the environment variable `name`; a Unix path is taken through
+// Wine's drive Z:.
+fs::path pathFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return {};
+  std::string path(value);
+  if (path.starts_with('/')) path = "Z:" + path;
+  return fs::path(wide(path)).make_preferred();
+}
+
+std::wstring w(std::string_view utf8Text) {
+  return wide(utf8Text);
+}
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = pathFromEnvironment("SOBESEDNIK_PROGRAM");
+    const fs::path starter = pathFromEnvironment("SOBESEDNIK_STARTER_BASE");
+    ASSERT_TRUE(fs::exists(program_)) << "SOBESEDNIK_PROGRAM";
+    ASSERT_TRUE(fs::is_directory(starter)) << "SOBESEDNIK_STARTER_BASE";
+    folder_ = fs::temp_directory_path() /
+              (L"sobesednik-window-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               w(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / L"Base");
+    for (const fs::directory_entry& file : fs::directory_iterator(starter))
+      if (file.path().extension() == L".Dat")
+        fs::copy_file(file.path(), folder_ / L"Base" / file.path().filename());
+  }
+
+  void TearDown() override {
+    driver_.reset();
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // Starts the program and waits until its base has loaded.
+  WindowDriver& start() {
+    driver_ = std::make_unique<WindowDriver>(program_.wstring(), folder_.wstring());
+    EXPECT_TRUE(driver_->started()) << driver_->failure();
+    EXPECT_TRUE(waitFor([this] { return driver_->panelText(0) == w(text::loaded()); }))
+        << "the base loads";
+    return *driver_;
+  }
+
+  // Waits for `count` lines in the transcript and returns them.
+  std::vector<TranscriptLine> waitForLines(std::size_t count) {
+    std::vector<TranscriptLine> lines;
+    EXPECT_TRUE(waitFor([&] {
+      lines = driver_->transcript();
+      return lines.size() >= count;
+    })) << count
+        << " lines";
+    return lines;
+  }
+
+  std::vector<std::string> baseLines(std::string_view name) {
+    BaseFolder folder(utf8(folder_.wstring()));
+    return folder.loadLines(name);
+  }
+
+  fs::path program_;
+  fs::path folder_;
+  std::unique_ptr<WindowDriver> driver_;
+};
+
+// Three phrases said by Enter, keypad Enter and the button, and Del for a
+// fourth: each shown in black with its reply in red, the line emptied, and
+// from the second phrase on the phrase filed in W1.Dat after a question and
+// in W2.Dat otherwise, and its key learned in Words.Dat. Then the last lesson
+// forgotten and a new dialogue.
+TEST_F(WindowTest, DialogueInBlackAndRedAndTheBaseFilesItWrites) {
+  WindowDriver& window = start();
+  struct Case {
+    const wchar_t* phrase;
+    const char* how;
+  } cases[] = {
+      {L"Зюзюкающий квазикрокодил", "Enter"},
+      {L"Бурундумбра шмыгает", "keypad Enter"},
+      {L"Флюгегехаймен тырбыр", "button"},
+      {L"Пырмыдон хрюкотает", "Del"},
+  };
+  std::vector<TranscriptLine> lines;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    window.type(c.phrase);
+    if (std::string_view(c.how) == "Enter") window.press(VK_RETURN);
+    if (std::string_view(c.how) == "keypad Enter") window.press(VK_RETURN, true);
+    if (std::string_view(c.how) == "button") window.clickSay();
+    if (std::string_view(c.how) == "Del") window.press(VK_DELETE);
+    lines = waitForLines(2 * (i + 1));
+    ASSERT_EQ(lines.size(), 2 * (i + 1)) << c.how;
+    // The phrase as the engine shows it: with a full stop where it has none.
+    EXPECT_EQ(lines[2 * i].text, std::wstring(c.phrase) + L".") << c.how;
+    EXPECT_EQ(lines[2 * i].colour, kBlack) << c.how;
+    EXPECT_FALSE(lines[2 * i + 1].text.empty()) << c.how;
+    EXPECT_EQ(lines[2 * i + 1].colour, kRed) << c.how;
+    EXPECT_EQ(window.inputText(), L"") << c.how;
+  }
+
+  const std::vector<std::string> words = baseLines(kWordsDat);
+  const std::vector<std::string> w1 = baseLines(kW1Dat);
+  const std::vector<std::string> w2 = baseLines(kW2Dat);
+  auto learned = [&](const std::string& phrase) {
+    const std::string key = upperFold(phrase);
+    for (const std::string& line : words)
+      if (line.starts_with(key + "^")) return true;
+    return false;
+  };
+  auto endsWith = [](const std::vector<std::string>& file, const std::string& line) {
+    for (const std::string& l : file)
+      if (l == line) return true;
+    return false;
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string phrase = *utf8ToCp1251(utf8(cases[i].phrase));
+    if (i == 0) {
+      // Nothing came before the first phrase to attach it to.
+      EXPECT_FALSE(learned(phrase)) << cases[i].how;
+      EXPECT_FALSE(endsWith(w1, phrase) || endsWith(w2, phrase)) << cases[i].how;
+      continue;
+    }
+    const bool afterQuestion = lines[2 * i - 1].text.find(L'?') != std::wstring::npos;
+    EXPECT_TRUE(learned(phrase)) << cases[i].how;
+    EXPECT_EQ(endsWith(w1, phrase), afterQuestion) << cases[i].how;
+    EXPECT_EQ(endsWith(w2, phrase), !afterQuestion) << cases[i].how;
+  }
+
+  // «Забыть последний урок» greys the lines of the newest lesson from its
+  // phrase on and says so in panel 1; «Новый диалог» empties the transcript.
+  const std::wstring panel1 = window.panelText(1);
+  window.command(kN7ForgetLesson);
+  ASSERT_TRUE(waitFor([&] { return window.panelText(1) != panel1; })) << "the notice";
+  lines = window.transcript();
+  ASSERT_EQ(lines.size(), 2 * std::size(cases));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].colour, i < lines.size() - 2 ? (i % 2 == 0 ? kBlack : kRed) : kGrey)
+        << "line " << i;
+  window.command(kN2NewDialogue);
+  EXPECT_TRUE(waitFor([&] { return window.transcript().empty(); })) << "a new dialogue";
+}
+
+// Del, Enter, keypad Enter and the button on an empty line say nothing;
+// the next phrase is the first line of the transcript.
+TEST_F(WindowTest, DelAndEnterOnAnEmptyLineSayNothing) {
+  WindowDriver& window = start();
+  window.press(VK_DELETE);
+  window.press(VK_RETURN);
+  window.press(VK_RETURN, true);
+  window.clickSay();
+  EXPECT_TRUE(window.transcript().empty());
+  window.type(L"Привет");
+  window.press(VK_RETURN);
+  const std::vector<TranscriptLine> lines = window.transcript();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, L"Привет.");
+}
+
+// A character that Windows-1251 lacks, typed or pasted, is not taken and is
+// named in panel 1; a paste of several lines becomes one line.
+TEST_F(WindowTest, RefusedCharactersAreNamedAndPastesBecomeOneLine) {
+  WindowDriver& window = start();
+  struct Case {
+    const char* name;
+    const wchar_t* typed;
+    const wchar_t* pasted;
+    const wchar_t* input;
+    const char* refused;
+  } cases[] = {
+      {"letters", L"да", nullptr, L"да", nullptr},
+      {"é typed", L"é", nullptr, L"да", "é"},
+      {"smile typed", L"\u263A", nullptr, L"да", "\u263A"},
+      {"emoji typed", L"\U0001F600", nullptr, L"да", "\U0001F600"},
+      {"lines pasted", nullptr, L" раз\r\nдва\n", L"да раз два", nullptr},
+      {"é pasted", nullptr, L"café", L"да раз два", "é"},
+  };
+  for (const Case& c : cases) {
+    if (c.typed != nullptr) window.type(c.typed);
+    if (c.pasted != nullptr) {
+      ASSERT_TRUE(OpenClipboard(nullptr)) << c.name;
+      EmptyClipboard();
+      const std::size_t bytes = (wcslen(c.pasted) + 1) * sizeof(wchar_t);
+      HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+      memcpy(GlobalLock(data), c.pasted, bytes);
+      GlobalUnlock(data);
+      SetClipboardData(CF_UNICODETEXT, data);
+      CloseClipboard();
+      SendMessageW(window.control(kEdit1), WM_PASTE, 0, 0);
+    }
+    EXPECT_EQ(window.inputText(), c.input) << c.name;
+    if (c.refused != nullptr) {
+      EXPECT_EQ(window.panelText(1), w(text::refusedCharacter(c.refused))) << c.name;
+    }
+  }
+}
+
+// A say command on a Base folder that another program holds ends after two
+// seconds with the busy box; the phrase stays in the line and is said once
+// the folder is free.
+TEST_F(WindowTest, BusyBoxWhenAnotherProgramHoldsTheFolder) {
+  WindowDriver& window = start();
+  BaseFolder folder(utf8(folder_.wstring()));
+  {
+    BaseFolder::Lock held = folder.lock();
+    window.type(L"Привет");
+    const auto pressed = std::chrono::steady_clock::now();
+    window.post(VK_RETURN);
+    HWND box = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (box = window.dialog(w(text::applicationTitle()))); }))
+        << "the busy box";
+    EXPECT_GE(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(1500));
+    EXPECT_NE(WindowDriver::boxText(box).find(
+                  w(text::errorMessage(BaseFileError(BaseFileError::Kind::kBusy, "Base")))),
+              std::wstring::npos)
+        << utf8(WindowDriver::boxText(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(waitFor([&] { return !IsWindow(box); })) << "the box closes";
+  }
+  EXPECT_EQ(window.inputText(), L"Привет");
+  EXPECT_TRUE(window.transcript().empty());
+  window.press(VK_RETURN);
+  EXPECT_EQ(waitForLines(2).size(), 2u);
+}
+
+BOOL CALLBACK findFileNameEdit(HWND hwnd, LPARAM data) {
+  wchar_t name[64] = L"";
+  GetClassNameW(hwnd, name, 64);
+  if (_wcsicmp(name, L"Edit") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+  *reinterpret_cast<HWND*>(data) = hwnd;
+  return FALSE;
+}
+
+// «Обучить из файла…»: the system's file dialog, the teach, and the summary
+// box with the skipped line; panel 1 shows the new count of learned phrases.
+TEST_F(WindowTest, TeachFromAFileShowsTheSummary) {
+  WindowDriver& window = start();
+  const fs::path file = folder_ / L"урок.txt";
+  std::ofstream(file, std::ios::binary)
+      << "Привет, как дела?\nХорошо, а у тебя?\nТоже хорошо.\ncafé ☺\nДо свидания!\n";
+
+  window.command(kN5Teach);
+  HWND chooser = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (chooser = window.dialog(w(text::teachDialogTitle()))); }))
+      << "the file dialog";
+  HWND name = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    EnumChildWindows(chooser, findFileNameEdit, reinterpret_cast<LPARAM>(&name));
+    return name != nullptr;
+  })) << "the file name box";
+  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.wstring().c_str()));
+  PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(chooser, IDOK)));
+
+  HWND summary = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (summary = window.dialog(w(text::applicationTitle()))); }))
+      << "the summary";
+  const std::wstring message = WindowDriver::boxText(summary);
+  EXPECT_NE(message.find(L"Строка 4: символа «é» нет в кодировке Windows-1251, пропущена."),
+            std::wstring::npos)
+      << utf8(message);
+  PostMessageW(summary, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(waitFor([&] { return !IsWindow(summary); })) << "the summary closes";
+  // Panel 1 shows the count that the summary names.
+  const std::wstring count = L"Загружено фраз выученных программой: ";
+  const std::size_t at = message.find(count);
+  ASSERT_NE(at, std::wstring::npos) << utf8(message);
+  const long long learned = std::stoll(message.substr(at + count.size()));
+  EXPECT_EQ(window.panelText(1), w(text::learned(learned))) << utf8(message);
+  // The input takes text again.
+  window.type(L"Привет");
+  window.press(VK_RETURN);
+  EXPECT_EQ(waitForLines(2).size(), 2u);
+}
+
+// How many pixels of the screen in `area` are dark (text) and light (the
+// face of a panel).
+struct Pixels {
+  int dark = 0;
+  int light = 0;
+  int all = 0;
+};
+Pixels screenPixels(RECT area) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ before = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  Pixels pixels;
+  const auto* pixel = static_cast<const std::uint32_t*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    const std::uint32_t p = pixel[i];
+    const unsigned sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    pixels.dark += sum < 3 * 80;
+    pixels.light += sum > 3 * 180;
+  }
+  pixels.all = width * height;
+  SelectObject(memory, before);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// With a base of a million keys, the window is on the screen with the
+// loading text in panel 0 and the input locked while the base is read, and
+// takes input after.
+TEST_F(WindowTest, LoadingTextIsShownWhileALargeBaseLoads) {
+  {
+    std::ofstream words(folder_ / L"Base" / L"Words.Dat", std::ios::binary);
+    words << "\xd1\xeb\xee\xe2\xe0\xf0\xfc\r\n";
+    for (int i = 0; i < 1'000'000; ++i)
+      words << "\xca\xcb\xde\xd7 " << i << "^\xce\xf2\xe2\xe5\xf2 " << i << ".;\r\n";
+  }
+  driver_ = std::make_unique<WindowDriver>(program_.wstring(), folder_.wstring());
+  WindowDriver& window = *driver_;
+  ASSERT_TRUE(window.started()) << window.failure();
+  auto readOnly = [&] {
+    return (GetWindowLongW(window.control(kEdit1), GWL_STYLE) & ES_READONLY) != 0;
+  };
+  // Panel 0 of the screen, while the program says that it loads.
+  Pixels panel;
+  ASSERT_TRUE(waitFor([&] {
+    RECT bar{};
+    GetWindowRect(window.control(kStatusBar1), &bar);
+    bar.right = bar.left + (bar.right - bar.left) / 3;
+    panel = screenPixels(bar);
+    // The panel's light face with the text on it.
+    return panel.light > panel.all / 2 && panel.dark > 30 &&
+           window.panelText(0) == w(text::loading()) && readOnly();
+  })) << "the loading text on the screen: "
+      << panel.light << " light and " << panel.dark << " dark of " << panel.all;
+  EXPECT_EQ(window.panelText(1), L"");
+  EXPECT_TRUE(
+      waitFor([&] { return window.panelText(0) == w(text::loaded()); }, std::chrono::minutes(5)))
+      << "the base loads";
+  EXPECT_EQ(window.panelText(1), w(text::learned(1'000'000)));
+  EXPECT_FALSE(readOnly());
+}
+
+}  // namespace
+}  // namespace sobesednik::win32

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "base_cells.h"
 #include "control_ids.h"
 #include "cp1251.h"
-#include "key_line.h"
 #include "texts.h"
 #include "wide_text.h"
 
@@ -261,25 +261,8 @@ LRESULT BaseDialog::notify(const NMHDR& header) {
       if ((item.mask & LVIF_TEXT) == 0 || item.iItem < 0 ||
           static_cast<std::size_t>(item.iItem) >= browser.rowCount())
         return 0;
-      const BaseBrowser::Row row = browser.row(static_cast<std::size_t>(item.iItem));
-      m_cell.clear();
-      if (row.header) {
-        // A header row: the file and how many of its lines are shown, from
-        // the first column on.
-        if (item.iSubItem == 0)
-          m_cell = wide(text::baseFileRow(BaseBrowser::files()[row.file], row.matches));
-      } else {
-        const std::size_t delimiter =
-            row.file == 0 ? findKeyDelimiter(row.text) : std::string_view::npos;
-        if (item.iSubItem == 0)
-          m_cell = std::to_wstring(row.line + 1);
-        else if (item.iSubItem == 1)
-          m_cell =
-              delimiter == std::string_view::npos ? L"" : fromCp1251(row.text.substr(0, delimiter));
-        else
-          m_cell = fromCp1251(delimiter == std::string_view::npos ? row.text
-                                                                  : row.text.substr(delimiter + 1));
-      }
+      const BaseCells cells = baseCells(browser, static_cast<std::size_t>(item.iItem));
+      m_cell = wide(item.iSubItem == 0 ? cells.line : item.iSubItem == 1 ? cells.key : cells.text);
       item.pszText = m_cell.data();
       return 0;
     }
@@ -405,13 +388,9 @@ void BaseDialog::apply(Change&& change) {
   const BaseEditor::Result result = change(chosen(row));
   showRows();
   // The same place is chosen again, or the nearest row that is a line.
-  const BaseBrowser& browser = m_editor.browser();
-  const int rows = static_cast<int>(browser.rowCount());
-  if (rows > 0 && row >= 0) {
-    int again = std::min(row, rows - 1);
-    if (browser.row(static_cast<std::size_t>(again)).header && again + 1 < rows) ++again;
-    choose(again);
-  }
+  const std::optional<std::size_t> again =
+      rowAfterChange(m_editor.browser(), row < 0 ? std::nullopt : std::optional<std::size_t>(row));
+  if (again) choose(static_cast<int>(*again));
   // Nothing was read again: the reply chosen and the text written stay, to
   // be put right.
   if (!result.reread) {

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "base_file_error.h"
@@ -326,21 +325,21 @@ TEST_F(WindowTest, TeachFromAFileShowsTheSummary) {
 }
 
 // «Забыть последний урок» right after a teach takes the whole teach back:
-// every Base file is as it was before it.
+// every Base file holds the lines it held before it.
 TEST_F(WindowTest, ForgettingTheLessonAfterATeachRestoresTheFiles) {
   WindowDriver& window = start();
   const fs::path file = folder_ / L"урок.txt";
   std::ofstream(file, std::ios::binary)
       << "Куда летят квазикрокодилы?\nНа юг, к бурундумбрам.\nА зачем?\nПогреться.\n";
+  // The lines of the six files: a file written again may change its form
+  // (plain text becomes rich text), not its lines.
   auto snapshot = [&] {
-    std::vector<std::string> files;
-    for (std::string_view name : {kWordsDat, kW1Dat, kW2Dat, kXDat, kPauseDat, kPovtorDat}) {
-      std::ifstream in(folder_ / fs::path(std::string(name)), std::ios::binary);
-      files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::vector<std::vector<std::string>> files;
+    for (std::string_view name : {kWordsDat, kW1Dat, kW2Dat, kXDat, kPauseDat, kPovtorDat})
+      files.push_back(baseLines(name));
     return files;
   };
-  const std::vector<std::string> before = snapshot();
+  const std::vector<std::vector<std::string>> before = snapshot();
 
   HWND summary = teachFrom(window, file);
   ASSERT_NE(summary, nullptr);
@@ -351,7 +350,7 @@ TEST_F(WindowTest, ForgettingTheLessonAfterATeachRestoresTheFiles) {
   const std::wstring panel1 = window.panelText(1);
   window.command(kN7ForgetLesson);
   ASSERT_TRUE(waitFor([&] { return window.panelText(1) != panel1; })) << "the notice";
-  const std::vector<std::string> after = snapshot();
+  const std::vector<std::vector<std::string>> after = snapshot();
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "file " << i;
 }

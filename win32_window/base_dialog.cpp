@@ -146,7 +146,7 @@ void BaseDialog::createControls() {
   m_table = child(m_hwnd, WC_LISTVIEWW, L"",
                   WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                   kBaseTable, WS_EX_CLIENTEDGE);
-  ListView_SetExtendedListViewStyle(m_table, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  ListView_SetExtendedListViewStyle(m_table, LVS_EX_FULLROWSELECT);
   const std::string_view titles[] = {text::lineColumn(), text::keyColumn(), text::textColumn()};
   for (int column = 0; column < 3; ++column) {
     std::wstring title = wide(titles[column]);
@@ -269,12 +269,28 @@ LRESULT BaseDialog::notify(const NMHDR& header) {
     case NM_CUSTOMDRAW: {
       auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(header));
       if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
-      if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && draw.nmcd.dwItemSpec < browser.rowCount() &&
-          browser.row(draw.nmcd.dwItemSpec).header) {
-        SelectObject(draw.nmcd.hdc, m_bold);
-        return CDRF_NEWFONT;
-      }
-      return CDRF_DODEFAULT;
+      if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || draw.nmcd.dwItemSpec >= browser.rowCount())
+        return CDRF_DODEFAULT;
+      const BaseBrowser::Row row = browser.row(draw.nmcd.dwItemSpec);
+      if (!row.header) return CDRF_DODEFAULT;
+      // A header row is drawn here, in bold across every column.
+      RECT bounds{};
+      ListView_GetItemRect(m_table, static_cast<int>(draw.nmcd.dwItemSpec), &bounds, LVIR_BOUNDS);
+      const bool chosenHeader =
+          (ListView_GetItemState(m_table, static_cast<int>(draw.nmcd.dwItemSpec), LVIS_SELECTED) &
+           LVIS_SELECTED) != 0;
+      FillRect(draw.nmcd.hdc, &bounds,
+               GetSysColorBrush(chosenHeader ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+      const std::wstring caption =
+          wide(baseCells(browser, static_cast<std::size_t>(draw.nmcd.dwItemSpec)).line);
+      HGDIOBJ before = SelectObject(draw.nmcd.hdc, m_bold);
+      SetBkMode(draw.nmcd.hdc, TRANSPARENT);
+      SetTextColor(draw.nmcd.hdc, GetSysColor(chosenHeader ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
+      bounds.left += scaled(6, m_dpi);
+      DrawTextW(draw.nmcd.hdc, caption.c_str(), static_cast<int>(caption.size()), &bounds,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+      SelectObject(draw.nmcd.hdc, before);
+      return CDRF_SKIPDEFAULT;
     }
     case LVN_ITEMCHANGED: {
       const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);

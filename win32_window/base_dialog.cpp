@@ -64,6 +64,14 @@ bool registerClass() {
 
 }  // namespace
 
+bool baseDialogMessage(MSG& message) {
+  if (message.hwnd == nullptr) return false;
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  wchar_t type[32] = L"";
+  GetClassNameW(root, type, static_cast<int>(std::size(type)));
+  return wcscmp(type, kBaseWindowClass) == 0 && IsDialogMessageW(root, &message);
+}
+
 BaseDialog::BaseDialog(HWND owner, BaseEditor& editor, std::function<void()> changed,
                        std::function<void(const std::string&)> failed)
     : m_owner(owner),
@@ -81,7 +89,8 @@ bool BaseDialog::show(UINT dpi) {
   if (m_hwnd == nullptr) {
     if (!registerClass()) return false;
     m_dpi = dpi == 0 ? 96 : dpi;
-    m_hwnd = CreateWindowExW(0, kBaseWindowClass, wide(text::baseWindowTitle()).c_str(),
+    m_hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, kBaseWindowClass,
+                             wide(text::baseWindowTitle()).c_str(),
                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                              scaled(kOuterSize.cx, m_dpi), scaled(kOuterSize.cy, m_dpi), m_owner,
                              nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -334,6 +343,7 @@ void BaseDialog::command(int id, int code) {
       apply([this](std::size_t) { return m_editor.addKey(windowText(m_text)); });
       break;
     case kBaseClose:
+    case IDCANCEL:  // Esc
       PostMessageW(m_hwnd, WM_CLOSE, 0, 0);
       break;
     default:

@@ -16,6 +16,10 @@
 
 namespace sobesednik::win32 {
 
+// Tab, the arrows and Esc among the controls of a phrase-base window, for
+// the message loop: true when `message` was one of them and was handled.
+bool baseDialogMessage(MSG& message);
+
 class BaseDialog {
  public:
   // The window over `editor` (which must outlive it) for `owner`. `changed`

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "console_control.h"
 #include "options.h"
 #include "system_console.h"
 #include "windows_text.h"
@@ -25,13 +26,6 @@ std::atomic<bool> interruptedFlag{false};
 std::atomic<bool> resizedFlag{false};  // a console tells no resize
 std::atomic<bool> catching{false};
 const HANDLE interruptEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-
-BOOL WINAPI onConsoleControl(DWORD) {
-  if (!catching.load()) ::ExitProcess(kExitInterrupted);
-  interruptedFlag.store(true);
-  ::SetEvent(interruptEvent);
-  return TRUE;
-}
 
 HANDLE handleOf(std::FILE* stream) {
   return reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
@@ -101,6 +95,13 @@ StandardInput& standardInput() {
 }
 
 }  // namespace
+
+BOOL WINAPI onConsoleControl(DWORD) {
+  if (!catching.load()) ::ExitProcess(kExitInterrupted);
+  interruptedFlag.store(true);
+  ::SetEvent(interruptEvent);
+  return TRUE;
+}
 
 void prepareStandardStreams() {
   for (std::FILE* stream : {stdin, stdout, stderr}) ::_setmode(::_fileno(stream), _O_BINARY);

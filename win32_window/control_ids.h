@@ -22,8 +22,24 @@ inline constexpr int kN2NewDialogue = 202;
 inline constexpr int kN4Exit = 204;
 inline constexpr int kN5Teach = 205;
 inline constexpr int kN7ForgetLesson = 207;
+inline constexpr int kN8BaseWindow = 208;
 inline constexpr int kWhyReply = 210;
 inline constexpr int kNeverAgain = 211;
+
+// The phrase-base window: its class and controls.
+inline constexpr wchar_t kBaseWindowClass[] = L"TBaseForm";
+inline constexpr int kBaseSearch = 301;
+inline constexpr int kBaseShown = 302;
+inline constexpr int kBaseTable = 303;
+inline constexpr int kBaseReplies = 304;
+inline constexpr int kBaseText = 305;
+inline constexpr int kBaseStatus = 306;
+inline constexpr int kBaseRemoveLine = 311;
+inline constexpr int kBaseReplaceLine = 312;
+inline constexpr int kBaseRemoveReply = 313;
+inline constexpr int kBaseReplaceReply = 314;
+inline constexpr int kBaseAddKey = 315;
+inline constexpr int kBaseClose = 316;
 
 // Timers.
 inline constexpr UINT_PTR kTimer2Idle = 2;

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include "base_dialog.h"
 #include "base_folder.h"
 #include "base_location.h"
 #include "main_window.h"
@@ -51,6 +52,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (TranslateAcceleratorW(hwnd, accelerators, &message)) continue;
+    if (win32::baseDialogMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

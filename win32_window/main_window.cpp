@@ -145,6 +145,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow(m_hwnd);
       return 0;
     case WM_DESTROY:
+      m_baseDialog.reset();
       if (m_font != nullptr) DeleteObject(m_font);
       return 0;
     default:
@@ -165,6 +166,9 @@ void MainWindow::command(int id) {
       break;
     case kN7ForgetLesson:
       N7Click();
+      break;
+    case kN8BaseWindow:
+      N8Click();
       break;
     case kSpeedButton1:
       SpeedButton1Click();
@@ -286,20 +290,27 @@ void MainWindow::N5Click() {
     showError(error);
     return;
   }
+  // The teach writes the files the phrase-base window changes.
+  if (m_baseDialog && m_baseDialog->handle() != nullptr)
+    EnableWindow(m_baseDialog->handle(), FALSE);
   m_session.teachStarted();
   showLoadState();
   EnableMenuItem(m_menu, kN5Teach, MF_GRAYED);
   EnableMenuItem(m_menu, kN7ForgetLesson, MF_GRAYED);
+  EnableMenuItem(m_menu, kN8BaseWindow, MF_GRAYED);
   Timer1Timer();
 }
 
 void MainWindow::finishTeach() {
   const TeachRun::Finished finished = m_teach.finish();
   const bool saved = finished.kind == TeachJob::Outcome::Kind::kSaved;
-  m_session.teachEnded(saved ? std::optional<long long>(finished.learned) : std::nullopt);
+  m_session.teachEnded(saved ? std::optional<long long>(finished.learned) : std::nullopt,
+                       saved ? finished.undo : nullptr);
   showLoadState();
   EnableMenuItem(m_menu, kN5Teach, MF_ENABLED);
   EnableMenuItem(m_menu, kN7ForgetLesson, MF_ENABLED);
+  EnableMenuItem(m_menu, kN8BaseWindow, MF_ENABLED);
+  if (m_baseDialog && m_baseDialog->handle() != nullptr) EnableWindow(m_baseDialog->handle(), TRUE);
   Timer1Timer();
   if (finished.kind == TeachJob::Outcome::Kind::kFailed)
     showError(finished.message);
@@ -316,6 +327,20 @@ void MainWindow::N7Click() {
   }
   if (forgot.takenBackFrom) m_transcript->takeBack(*forgot.takenBackFrom);
   showNotice(forgot.notice);
+}
+
+void MainWindow::N8Click() {
+  if (m_teach.running() || m_boxOpen || loading()) return;
+  if (!m_baseDialog)
+    m_baseDialog = std::make_unique<BaseDialog>(
+        m_hwnd, m_session.baseEditor(),
+        [this] {
+          m_session.baseChanged();
+          m_panel1 = m_session.learnedText();
+          if (!m_noticeShown) setPanel(1, m_panel1);
+        },
+        [this](const std::string& message) { showError(message); });
+  if (!m_baseDialog->show(m_dpi)) showError(std::string(text::baseWindowTitle()));
 }
 
 void MainWindow::contextMenu(POINT screen) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "base_dialog.h"
 #include "base_folder.h"
 #include "clock_random.h"
 #include "session.h"
@@ -67,6 +68,8 @@ class MainWindow {
   void N4Click();
   void N5Click();
   void N7Click();
+  // «База фраз…»: opens the phrase-base window, made the first time.
+  void N8Click();
   void SpeedButton1Click();
   void Timer1Timer();
   void Timer2Timer();
@@ -107,6 +110,8 @@ class MainWindow {
   int m_contextLine = -1;
   std::string m_panel1;  // panel 1's own text, shown again after a notice
   bool m_noticeShown = false;
+  // Declared after the session, so that it goes first.
+  std::unique_ptr<BaseDialog> m_baseDialog;
 };
 
 }  // namespace sobesednik::win32

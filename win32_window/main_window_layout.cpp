@@ -47,6 +47,7 @@ void MainWindow::createMenu() {
   HMENU edit = CreatePopupMenu();
   AppendMenuW(edit, MF_STRING, kN7ForgetLesson,
               menuText(text::forgetLessonItem(), L"Ctrl+Z").c_str());
+  AppendMenuW(edit, MF_STRING, kN8BaseWindow, menuText(text::baseWindowItem()).c_str());
   m_menu = CreateMenu();
   AppendMenuW(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(system),
               menuText(text::systemMenu()).c_str());

@@ -159,6 +159,7 @@ TeachRun::Finished TeachRun::finish() {
     case TeachJob::Outcome::Kind::kSaved:
       finished.message = teachSummaryMessage(m_outcome.summary, m_text.refused, m_outcome.seconds);
       finished.learned = m_outcome.summary.learnedAfter;
+      finished.undo = m_outcome.undo;
       break;
   }
   return finished;

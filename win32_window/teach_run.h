@@ -41,6 +41,8 @@ class TeachRun {
     TeachJob::Outcome::Kind kind = TeachJob::Outcome::Kind::kFailed;
     std::string message;    // the summary, the cancel or the failure (UTF-8)
     long long learned = 0;  // kSaved: the count of learned phrases
+    // kSaved: what takes the teach back; null when no file changed.
+    std::shared_ptr<const TeachUndo> undo;
   };
   // Ends the teach after kTeachDoneMessage: joins the thread, closes the
   // dialog and enables the window again.

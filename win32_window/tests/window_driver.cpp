@@ -4,6 +4,8 @@
 #include <richedit.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "control_ids.h"
@@ -188,6 +190,46 @@ std::wstring WindowDriver::panelText(int panel) const {
   buffer.read(text.data(), text.size() * sizeof(wchar_t));
   text.resize(length);
   return text;
+}
+
+HWND WindowDriver::baseWindow() const {
+  for (HWND found = FindWindowExW(nullptr, nullptr, kBaseWindowClass, nullptr); found != nullptr;
+       found = FindWindowExW(nullptr, found, kBaseWindowClass, nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(found, &owner);
+    if (owner == m_process.dwProcessId) return found;
+  }
+  return nullptr;
+}
+
+std::wstring WindowDriver::listText(HWND list, int item, int column) const {
+  constexpr std::size_t kLength = 1024;
+  Remote buffer(m_process.hProcess, sizeof(LVITEMW) + kLength * sizeof(wchar_t));
+  auto* text = reinterpret_cast<wchar_t*>(static_cast<char*>(buffer.address()) + sizeof(LVITEMW));
+  LVITEMW request{};
+  request.iSubItem = column;
+  request.pszText = text;
+  request.cchTextMax = static_cast<int>(kLength);
+  std::vector<char> bytes(sizeof(LVITEMW) + kLength * sizeof(wchar_t), 0);
+  std::memcpy(bytes.data(), &request, sizeof request);
+  buffer.write(bytes.data(), bytes.size());
+  const auto length =
+      static_cast<std::size_t>(SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
+                                            reinterpret_cast<LPARAM>(buffer.address())));
+  buffer.read(bytes.data(), bytes.size());
+  std::wstring result(std::min(length, kLength - 1), L'\0');
+  std::memcpy(result.data(), bytes.data() + sizeof(LVITEMW), result.size() * sizeof(wchar_t));
+  return result;
+}
+
+void WindowDriver::chooseListItem(HWND list, int item) const {
+  Remote buffer(m_process.hProcess, sizeof(LVITEMW));
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  buffer.write(&state, sizeof state);
+  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item),
+               reinterpret_cast<LPARAM>(buffer.address()));
 }
 
 std::vector<TranscriptLine> WindowDriver::transcript() const {

@@ -64,6 +64,15 @@ class WindowDriver {
   // The transcript's lines (the paragraphs of the rich edit) and colours.
   std::vector<TranscriptLine> transcript() const;
 
+  // The program's phrase-base window (class kBaseWindowClass), or nullptr.
+  HWND baseWindow() const;
+  // The text of cell (`item`, `column`) of the list view `list` of the
+  // program (LVM_GETITEMTEXT).
+  std::wstring listText(HWND list, int item, int column) const;
+  // Makes item `item` of the list view `list` the selected and focused one,
+  // as a click does (LVM_SETITEMSTATE).
+  void chooseListItem(HWND list, int item) const;
+
   // A message box or dialog of the program (class #32770) titled `title`,
   // or nullptr.
   HWND dialog(const std::wstring& title) const;

@@ -6,6 +6,10 @@
 // own with a copy of the starter base.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -264,6 +268,34 @@ BOOL CALLBACK findFileNameEdit(HWND hwnd, LPARAM data) {
   return FALSE;
 }
 
+// Teaches `file` through «Обучить из файла…» and the system's file dialog;
+// returns the summary box, or nullptr (the step that failed is reported).
+HWND teachFrom(WindowDriver& window, const fs::path& file) {
+  window.command(kN5Teach);
+  HWND chooser = nullptr;
+  if (!waitFor([&] { return (chooser = window.dialog(w(text::teachDialogTitle()))); })) {
+    ADD_FAILURE() << "the file dialog";
+    return nullptr;
+  }
+  HWND name = nullptr;
+  if (!waitFor([&] {
+        EnumChildWindows(chooser, findFileNameEdit, reinterpret_cast<LPARAM>(&name));
+        return name != nullptr;
+      })) {
+    ADD_FAILURE() << "the file name box";
+    return nullptr;
+  }
+  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.wstring().c_str()));
+  PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(chooser, IDOK)));
+  HWND summary = nullptr;
+  if (!waitFor([&] { return (summary = window.dialog(w(text::applicationTitle()))); })) {
+    ADD_FAILURE() << "the summary";
+    return nullptr;
+  }
+  return summary;
+}
+
 // «Обучить из файла…»: the system's file dialog, the teach, and the summary
 // box with the skipped line; panel 1 shows the new count of learned phrases.
 TEST_F(WindowTest, TeachFromAFileShowsTheSummary) {
@@ -272,22 +304,8 @@ TEST_F(WindowTest, TeachFromAFileShowsTheSummary) {
   std::ofstream(file, std::ios::binary)
       << "Привет, как дела?\nХорошо, а у тебя?\nТоже хорошо.\ncafé ☺\nДо свидания!\n";
 
-  window.command(kN5Teach);
-  HWND chooser = nullptr;
-  ASSERT_TRUE(waitFor([&] { return (chooser = window.dialog(w(text::teachDialogTitle()))); }))
-      << "the file dialog";
-  HWND name = nullptr;
-  ASSERT_TRUE(waitFor([&] {
-    EnumChildWindows(chooser, findFileNameEdit, reinterpret_cast<LPARAM>(&name));
-    return name != nullptr;
-  })) << "the file name box";
-  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.wstring().c_str()));
-  PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(chooser, IDOK)));
-
-  HWND summary = nullptr;
-  ASSERT_TRUE(waitFor([&] { return (summary = window.dialog(w(text::applicationTitle()))); }))
-      << "the summary";
+  HWND summary = teachFrom(window, file);
+  ASSERT_NE(summary, nullptr);
   const std::wstring message = WindowDriver::boxText(summary);
   EXPECT_NE(message.find(L"Строка 4: символа «é» нет в кодировке Windows-1251, пропущена."),
             std::wstring::npos)
@@ -304,6 +322,104 @@ TEST_F(WindowTest, TeachFromAFileShowsTheSummary) {
   window.type(L"Привет");
   window.press(VK_RETURN);
   EXPECT_EQ(waitForLines(2).size(), 2u);
+}
+
+// «Забыть последний урок» right after a teach takes the whole teach back:
+// every Base file holds the lines it held before it.
+TEST_F(WindowTest, ForgettingTheLessonAfterATeachRestoresTheFiles) {
+  WindowDriver& window = start();
+  const fs::path file = folder_ / L"урок.txt";
+  std::ofstream(file, std::ios::binary)
+      << "Куда летят квазикрокодилы?\nНа юг, к бурундумбрам.\nА зачем?\nПогреться.\n";
+  // The lines of the six files: a file written again may change its form
+  // (plain text becomes rich text), not its lines.
+  auto snapshot = [&] {
+    std::vector<std::vector<std::string>> files;
+    for (std::string_view name : {kWordsDat, kW1Dat, kW2Dat, kXDat, kPauseDat, kPovtorDat})
+      files.push_back(baseLines(name));
+    return files;
+  };
+  const std::vector<std::vector<std::string>> before = snapshot();
+
+  HWND summary = teachFrom(window, file);
+  ASSERT_NE(summary, nullptr);
+  PostMessageW(summary, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(waitFor([&] { return !IsWindow(summary); })) << "the summary closes";
+  ASSERT_NE(snapshot(), before) << "the teach wrote the files";
+
+  const std::wstring panel1 = window.panelText(1);
+  window.command(kN7ForgetLesson);
+  ASSERT_TRUE(waitFor([&] { return window.panelText(1) != panel1; })) << "the notice";
+  const std::vector<std::vector<std::string>> after = snapshot();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "file " << i;
+}
+
+// «Правка» → «База фраз…»: a search as one types, a key line added and one
+// of its replies removed through the buttons, each change in Words.Dat, and
+// «Закрыть» hides the window.
+TEST_F(WindowTest, BaseWindowSearchesAndChangesWordsDat) {
+  WindowDriver& window = start();
+  window.command(kN8BaseWindow);
+  HWND base = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (base = window.baseWindow()) && IsWindowVisible(base); }))
+      << "the phrase-base window";
+  HWND table = GetDlgItem(base, kBaseTable);
+  const auto rows = [&] { return static_cast<int>(SendMessageW(table, LVM_GETITEMCOUNT, 0, 0)); };
+  const auto click = [&](int id) {
+    SendMessageW(base, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(base, id)));
+  };
+  const auto shown = [&] {
+    wchar_t textShown[128] = L"";
+    GetWindowTextW(GetDlgItem(base, kBaseShown), textShown, 128);
+    return std::wstring(textShown);
+  };
+  // Without a search every line is listed, Words.Dat's header row first.
+  const std::size_t wordsLines = baseLines(kWordsDat).size() - 1;
+  EXPECT_GT(rows(), static_cast<int>(wordsLines)) << "every line";
+  EXPECT_EQ(window.listText(table, 0, 0), w(text::baseFileRow(kWordsDat, wordsLines)))
+      << "the header row";
+  EXPECT_EQ(window.listText(table, 1, 0), L"2") << "the first key line's number";
+
+  struct Search {
+    const wchar_t* query;
+    int rows;
+  } searches[] = {{L"зюзюкум", 0}, {L"пока-", 5}};
+  for (const Search& search : searches) {
+    SendMessageW(GetDlgItem(base, kBaseSearch), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(search.query));
+    EXPECT_EQ(rows(), search.rows) << utf8(search.query);
+    // A header row for Words.Dat, where every match is.
+    EXPECT_EQ(shown(), w(text::baseShown(search.rows == 0 ? 0 : search.rows - 1, true)))
+        << utf8(search.query);
+  }
+  EXPECT_EQ(window.listText(table, 1, 1), L"ПОКА-") << "the key column";
+
+  // A key line added while its word is searched for shows up at once.
+  SendMessageW(GetDlgItem(base, kBaseSearch), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"зюзюкум"));
+  SendMessageW(GetDlgItem(base, kBaseText), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>(L"ЗЮЗЮКУМ^Первый ответ;Второй ответ;"));
+  click(kBaseAddKey);
+  ASSERT_EQ(rows(), 2) << "the added line";
+  EXPECT_EQ(window.listText(table, 1, 1), L"ЗЮЗЮКУМ") << "its key";
+  EXPECT_EQ(window.listText(table, 1, 2), L"Первый ответ;Второй ответ;") << "its replies";
+  EXPECT_EQ(baseLines(kWordsDat).back(), *utf8ToCp1251("ЗЮЗЮКУМ^Первый ответ;Второй ответ;"))
+      << "the end of Words.Dat";
+
+  // Its first reply removed.
+  window.chooseListItem(table, 1);
+  HWND replies = GetDlgItem(base, kBaseReplies);
+  ASSERT_EQ(SendMessageW(replies, LB_GETCOUNT, 0, 0), 2) << "the replies of the chosen key";
+  SendMessageW(replies, LB_SETCURSEL, 0, 0);
+  click(kBaseRemoveReply);
+  EXPECT_EQ(baseLines(kWordsDat).back(), *utf8ToCp1251("ЗЮЗЮКУМ^Второй ответ;"))
+      << "the reply removed";
+  EXPECT_EQ(window.listText(table, 1, 2), L"Второй ответ;") << "the list follows";
+  EXPECT_GT(GetWindowTextLengthW(GetDlgItem(base, kBaseStatus)), 0) << "what was done is told";
+
+  click(kBaseClose);
+  EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(base); })) << "«Закрыть»";
 }
 
 // How many pixels of the screen in `area` are dark (text) and light (the

@@ -65,8 +65,7 @@ inline std::string firstDifference(const Lines& expected, const Lines& got) {
     const Lines& longer = expected.size() > got.size() ? expected : got;
     return std::to_string(expected.size()) + " lines expected, " + std::to_string(got.size()) +
            " got; the first extra line of the " +
-           (expected.size() > got.size() ? "expected" : "result") + " is " +
-           quoted(longer[common]);
+           (expected.size() > got.size() ? "expected" : "result") + " is " + quoted(longer[common]);
   }
   return {};
 }

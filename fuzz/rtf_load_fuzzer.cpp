@@ -35,7 +35,8 @@ constexpr std::string_view kHeaders[] = {
     "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 MS Sans "
     "Serif;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs16 ",
     // A Western document with a Cyrillic font that the body may select.
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset204 "
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 "
+    "Arial;}{\\f1\\fnil\\fcharset204 "
     "Arial CYR;}{\\f2\\fnil\\cpg866 Terminal;}}\r\n\\pard ",
     // LibreOffice: no code page, fonts \fcharset0, text in a group.
     "{\\rtf1\\ansi\\deff3\\adeflang1025{\\fonttbl{\\f3\\froman\\fprq2\\fcharset0 Liberation "

@@ -2,21 +2,12 @@
 
 #include <QFont>
 
+#include "base_cells.h"
 #include "base_editor.h"
-#include "cp1251.h"
-#include "key_line.h"
 #include "qt_text.h"
 #include "texts.h"
 
 namespace sobesednik {
-namespace {
-
-QString fromCp1251(std::string_view bytes) {
-  return qtText(cp1251ToUtf8(bytes));
-}
-
-}  // namespace
-
 BaseTableModel::BaseTableModel(const BaseEditor& editor, QObject* parent)
     : QAbstractTableModel(parent), m_editor(editor) {}
 
@@ -44,21 +35,14 @@ QVariant BaseTableModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole && index.column() == kLineColumn && !row.header)
     return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-  if (row.header) {
-    if (index.column() != kLineColumn) return {};
-    return qtText(text::baseFileRow(BaseBrowser::files()[row.file], row.matches));
-  }
-  const bool words = row.file == 0;
-  const std::size_t delimiter = words ? findKeyDelimiter(row.text) : std::string_view::npos;
+  const BaseCells cells = baseCells(m_editor.browser(), static_cast<std::size_t>(index.row()));
   switch (index.column()) {
     case kLineColumn:
-      return QString::number(static_cast<qulonglong>(row.line) + 1);
+      return qtText(cells.line);
     case kKeyColumn:
-      return delimiter == std::string_view::npos ? QString()
-                                                 : fromCp1251(row.text.substr(0, delimiter));
+      return qtText(cells.key);
     default:
-      return fromCp1251(delimiter == std::string_view::npos ? row.text
-                                                            : row.text.substr(delimiter + 1));
+      return qtText(cells.text);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "base_cells.h"
 #include "base_editor.h"
 #include "base_table_model.h"
 #include "cp1251.h"
@@ -215,12 +216,9 @@ void BaseWindow::apply(Change&& change) {
   BaseEditor::Result result;
   m_model->reset([&] { result = change(chosen(row)); });
   markHeaderRows();
-  // The same place is chosen again, or the nearest row that is a line.
-  if (m_model->rowCount() > 0 && row >= 0) {
-    int again = std::min(row, m_model->rowCount() - 1);
-    if (m_model->isHeader(again) && again + 1 < m_model->rowCount()) ++again;
-    m_table->setCurrentIndex(m_model->index(again, 0));
-  }
+  const std::optional<std::size_t> again =
+      rowAfterChange(m_editor.browser(), row >= 0 ? std::optional<std::size_t>(row) : std::nullopt);
+  if (again) m_table->setCurrentIndex(m_model->index(static_cast<int>(*again), 0));
   // Nothing was read again: the reply chosen and the text written stay, to
   // be put right.
   if (!result.reread) {

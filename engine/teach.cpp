@@ -4,6 +4,34 @@
 #include "reply_engine.h"
 
 namespace sobesednik {
+namespace {
+
+// The lines as one text, each ended by '\n' (no line holds one).
+std::string joinedLines(const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 1;
+  std::string text;
+  text.reserve(size);
+  for (const std::string& line : lines) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+// Whether `lines` are those of `joined` (as joinedLines makes it).
+bool sameLines(const std::vector<std::string>& lines, std::string_view joined) {
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    if (joined.size() - at < line.size() + 1 || joined.compare(at, line.size(), line) != 0 ||
+        joined[at + line.size()] != '\n')
+      return false;
+    at += line.size() + 1;
+  }
+  return at == joined.size();
+}
+
+}  // namespace
 
 void TeachSummary::count(const SayResult& result) {
   ++said;
@@ -25,10 +53,11 @@ TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<T
   summary.learnedBefore = engine.startupLoad();
   // The files a teach can change, as they stand before it.
   constexpr std::string_view kChanged[] = {kWordsDat, kW1Dat, kW2Dat};
-  std::vector<std::vector<std::string>> before;
+  std::vector<std::string> before;
   if (undo != nullptr) {
     const BaseLists& lists = engine.readBase();
-    for (const std::string_view name : kChanged) before.push_back(lists.of(name).lines());
+    for (const std::string_view name : kChanged)
+      before.push_back(joinedLines(lists.of(name).lines()));
   }
 
   // Once cancelled, nothing is saved.
@@ -56,8 +85,9 @@ TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<T
     undo->files.clear();
     const BaseLists& lists = engine.readBase();
     for (std::size_t f = 0; f < before.size(); ++f) {
-      const std::vector<std::string>& after = lists.of(kChanged[f]).lines();
-      if (after != before[f]) undo->files.push_back({kChanged[f], std::move(before[f]), after});
+      const std::vector<std::string>& lines = lists.of(kChanged[f]).lines();
+      if (sameLines(lines, before[f])) continue;
+      undo->files.push_back({kChanged[f], std::move(before[f]), lines.size(), linesDigest(lines)});
     }
   }
   return summary;

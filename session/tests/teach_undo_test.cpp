@@ -4,6 +4,8 @@
 // since; passed over for a lesson said after it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "expect_error.h"
 #include "random_sources.h"
 #include "session.h"
@@ -61,14 +63,31 @@ TEST_F(TeachUndoTest, CtrlZAfterATeachTakesItAllBack) {
 }
 
 TEST_F(TeachUndoTest, AFileChangedSinceKeepsTheTeach) {
-  teachLines({"привет", "как дела?", "хорошо"});
-  std::vector<std::string> w2 = base.lines("W2.Dat");
-  w2.push_back(cp("другая программа"));
-  base.writePlain("W2.Dat", w2);
-  const auto changed = files();
-  const Session::Forgot forgot = session.forgetLastLesson();
-  EXPECT_EQ(forgot.notice, text::teachUndoRefused());
-  EXPECT_EQ(files(), changed);
+  // Another program's change, also one that keeps the number of lines.
+  const struct {
+    const char* name;
+    std::function<void(std::vector<std::string>&)> change;
+  } kChanges[] = {
+      {"a line added", [](auto& lines) { lines.push_back(cp("другая программа")); }},
+      {"a line replaced", [](auto& lines) { lines.back() = cp("другая программа"); }},
+      {"a line removed", [](auto& lines) { lines.pop_back(); }},
+      {"two lines swapped", [](auto& lines) { std::swap(lines.front(), lines.back()); }},
+  };
+  for (const auto& c : kChanges) {
+    SCOPED_TRACE(c.name);
+    base.writeStarterBase();
+    session.startup();
+    teachLines({"привет", "как дела?", "хорошо"});
+    std::vector<std::string> w2 = base.lines("W2.Dat");
+    ASSERT_GE(w2.size(), 2u);
+    ASSERT_NE(w2.front(), w2.back());
+    c.change(w2);
+    base.writePlain("W2.Dat", w2);
+    const auto changed = files();
+    const Session::Forgot forgot = session.forgetLastLesson();
+    EXPECT_EQ(forgot.notice, text::teachUndoRefused());
+    EXPECT_EQ(files(), changed);
+  }
 }
 
 TEST_F(TeachUndoTest, ALessonSaidAfterTheTeachGoesFirst) {

@@ -8,6 +8,7 @@
 #include "base_cells.h"
 #include "control_ids.h"
 #include "cp1251.h"
+#include "dpi_scale.h"
 #include "texts.h"
 #include "wide_text.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 // At 96 dots per inch.
 constexpr SIZE kOuterSize{720, 520};
-constexpr int kFontPixels = 11;
 constexpr int kMargin = 8;
 constexpr int kGap = 6;
 constexpr int kRowHeight = 22;
@@ -27,10 +27,6 @@ constexpr int kRepliesHeight = 84;
 
 constexpr int kButtonIds[] = {kBaseRemoveLine,   kBaseReplaceLine, kBaseRemoveReply,
                               kBaseReplaceReply, kBaseAddKey,      kBaseClose};
-
-int scaled(int pixels, UINT dpi) {
-  return MulDiv(pixels, static_cast<int>(dpi), 96);
-}
 
 std::wstring fromCp1251(std::string_view bytes) {
   return wide(cp1251ToUtf8(bytes));
@@ -125,10 +121,7 @@ LRESULT BaseDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DPICHANGED: {
       applyDpi(HIWORD(wParam));
-      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(m_hwnd, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      takeSuggestedPlace(m_hwnd, lParam);
       return 0;
     }
     case WM_COMMAND:
@@ -184,14 +177,7 @@ void BaseDialog::createControls() {
 
 void BaseDialog::applyDpi(UINT dpi) {
   m_dpi = dpi == 0 ? 96 : dpi;
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  LOGFONTW face{};
-  if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, m_dpi))
-    face = metrics.lfMessageFont;
-  else
-    wcscpy(face.lfFaceName, L"MS Shell Dlg 2");
-  face.lfHeight = -scaled(kFontPixels, m_dpi);
+  LOGFONTW face = messageFont(m_dpi);
   HFONT oldFont = std::exchange(m_font, CreateFontIndirectW(&face));
   face.lfWeight = FW_BOLD;
   HFONT oldBold = std::exchange(m_bold, CreateFontIndirectW(&face));

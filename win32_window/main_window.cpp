@@ -7,6 +7,7 @@
 #include <windowsx.h>
 
 #include "control_ids.h"
+#include "dpi_scale.h"
 #include "texts.h"
 #include "wide_text.h"
 
@@ -93,10 +94,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DPICHANGED: {
       applyDpi(HIWORD(wParam));
-      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(m_hwnd, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      takeSuggestedPlace(m_hwnd, lParam);
       return 0;
     }
     case WM_ACTIVATE:

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "control_ids.h"
+#include "dpi_scale.h"
 #include "input_line.h"
 #include "main_window.h"
 #include "texts.h"
@@ -23,11 +24,6 @@ constexpr int kInputRowHeight = 30;
 constexpr int kEditHeight = 21;
 constexpr SIZE kButtonSize{89, 22};
 constexpr int kPanel0Width = 150;
-constexpr int kFontPixels = 11;
-
-int scaled(int pixels, UINT dpi) {
-  return MulDiv(pixels, static_cast<int>(dpi), 96);
-}
 
 std::wstring menuText(std::string_view item, const wchar_t* shortcut = nullptr) {
   std::wstring text = wide(item);
@@ -86,14 +82,7 @@ void MainWindow::createControls() {
 void MainWindow::applyDpi(UINT dpi) {
   m_dpi = dpi == 0 ? 96 : dpi;
   HFONT old = m_font;
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  LOGFONTW face{};
-  if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, m_dpi))
-    face = metrics.lfMessageFont;
-  else
-    wcscpy(face.lfFaceName, L"MS Shell Dlg 2");
-  face.lfHeight = -scaled(kFontPixels, m_dpi);
+  LOGFONTW face = messageFont(m_dpi);
   m_font = CreateFontIndirectW(&face);
   for (HWND control : {m_transcript->handle(), m_edit, m_button, m_status})
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);

@@ -3,9 +3,10 @@
 #include <commctrl.h>
 
 #include "control_ids.h"
+#include "dpi_scale.h"
+#include "file_bytes.h"
 #include "texts.h"
 #include "wide_text.h"
-#include "windows_text.h"
 
 namespace sobesednik::win32 {
 
@@ -18,28 +19,6 @@ constexpr int kProgressLabel = 302;
 // Sizes at 96 dots per inch.
 constexpr int kDialogWidth = 380;
 constexpr int kDialogHeight = 150;
-
-int scaled(int pixels, UINT dpi) {
-  return MulDiv(pixels, static_cast<int>(dpi), 96);
-}
-
-// The bytes of the file `path`, or the system's message in `error`.
-bool readFile(const std::string& path, std::string* bytes, std::string* error) {
-  HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    *error = systemMessage(GetLastError());
-    return false;
-  }
-  char buffer[65536];
-  DWORD read = 0;
-  bool ok = true;
-  while ((ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr)) && read > 0)
-    bytes->append(buffer, read);
-  if (!ok) *error = systemMessage(GetLastError());
-  CloseHandle(file);
-  return ok;
-}
 
 void registerDialogClass() {
   static const bool registered = [] {
@@ -68,10 +47,12 @@ TeachRun::~TeachRun() {
 
 std::string TeachRun::start(const std::string& path, HFONT font, UINT dpi) {
   if (running()) return {};
-  std::string bytes;
-  std::string error;
-  if (!readFile(path, &bytes, &error)) return text::teachFileUnreadable(path, error);
-  m_text = readTeachText(bytes);
+  std::unique_ptr<ReadableFile> file;
+  FileBytes bytes;
+  Status read = m_folder.env().newReadableFile(path, &file);
+  if (read.ok()) read = bytes.readAll(*file, 0);
+  if (!read.ok()) return text::teachFileUnreadable(path, read.message());
+  m_text = readTeachText(bytes.view());
   if (m_text.lines.empty()) return text::teachFileEmpty(path);
 
   m_cancel = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 #include "control_ids.h"
@@ -163,6 +164,49 @@ void WindowDriver::press(WORD key, bool extended) const {
 void WindowDriver::post(WORD key) const {
   PostMessageW(control(kEdit1), WM_KEYDOWN, key, 1);
   PostMessageW(control(kEdit1), WM_KEYUP, key, 1 | (3u << 30));
+}
+
+bool WindowDriver::bringToFront() const {
+  return waitFor(
+      [this] {
+        if (GetForegroundWindow() != m_window) SetForegroundWindow(m_window);
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        return GetForegroundWindow() == m_window &&
+               GetGUIThreadInfo(GetWindowThreadProcessId(m_window, nullptr), &thread) &&
+               thread.hwndFocus == control(kEdit1);
+      },
+      std::chrono::seconds(10));
+}
+
+void WindowDriver::chord(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  auto add = [&](WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags | (key == VK_INSERT ? KEYEVENTF_EXTENDEDKEY : 0);
+    inputs.push_back(input);
+  };
+  for (WORD key : keys) add(key, 0);
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, KEYEVENTF_KEYUP);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool WindowDriver::inMenuMode() const {
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(m_window, nullptr), &thread) &&
+         (thread.flags & GUI_INMENUMODE);
+}
+
+std::optional<DWORD> WindowDriver::waitForEnd(std::chrono::milliseconds limit) const {
+  DWORD code = 0;
+  if (WaitForSingleObject(m_process.hProcess, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(m_process.hProcess, &code))
+    return std::nullopt;
+  return code;
 }
 
 void WindowDriver::clickSay() const {

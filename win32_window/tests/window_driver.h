@@ -1,6 +1,7 @@
 // A driver of the running program sobesednik.exe from another process, as a
 // person would work it: it finds the window and its controls, types into the
-// input line with WM_CHAR and WM_KEYDOWN, clicks with BM_CLICK, and reads the
+// input line with WM_CHAR and WM_KEYDOWN or presses keys as the keyboard does
+// (SendInput), clicks with BM_CLICK, and reads the
 // transcript (WM_GETTEXT, EM_GETCHARFORMAT), the status bar and the message
 // boxes back. Messages whose data the system does not carry between
 // processes use a buffer inside the program (VirtualAllocEx).
@@ -10,6 +11,8 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,17 @@ class WindowDriver {
   void press(WORD key, bool extended = false) const;
   // The same, posted: for a key whose handler opens a box.
   void post(WORD key) const;
+  // Brings the window to the front with the keyboard's focus, where real
+  // key presses go; whether it is there.
+  bool bringToFront() const;
+  // Presses `keys` together as the keyboard does (SendInput): each down in
+  // order, then each up in reverse order. They go to the window in front.
+  static void chord(std::initializer_list<WORD> keys);
+  // Whether the program's window thread is in menu mode (a menu open or
+  // the menu bar chosen).
+  bool inMenuMode() const;
+  // Waits up to `limit` for the program to end; its exit code, or nothing.
+  std::optional<DWORD> waitForEnd(std::chrono::milliseconds limit) const;
   // A click on the say button, handled when this returns.
   void clickSay() const;
   // Posts a menu command to the window.

@@ -1,5 +1,6 @@
 // sobesednik.exe driven as a person works it, from another process: a
-// dialogue and its colours and files, the keys of the input line, refused
+// dialogue and its colours and files, the keys of the input line, the copy,
+// menu and exit keys pressed as the keyboard presses them, refused
 // characters, the busy box, a teach from a file and the loading text of a
 // large base. The program and the starter base come in SOBESEDNIK_PROGRAM
 // and SOBESEDNIK_STARTER_BASE; each test runs the program in a folder of its
@@ -15,6 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base_file_error.h"
 #include "base_folder.h"
@@ -192,6 +196,62 @@ TEST_F(WindowTest, DelAndEnterOnAnEmptyLineSayNothing) {
   const std::vector<TranscriptLine> lines = window.transcript();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].text, L"Привет.");
+}
+
+// The text on the clipboard, or "(none)".
+std::wstring clipboardText() {
+  std::wstring text = L"(none)";
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = units;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void emptyClipboard() {
+  ASSERT_TRUE(waitFor([] { return OpenClipboard(nullptr) != 0; }));
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+// Real key presses, as the keyboard gives them to the window in front: Ctrl+C
+// and Ctrl+Insert in the input line copy what is chosen in the transcript,
+// F10 and a lone Alt open the menu bar, Ctrl+Q ends the program.
+TEST_F(WindowTest, CopyMenuAndExitKeys) {
+  WindowDriver& window = start();
+  window.type(L"Привет");
+  window.press(VK_RETURN);
+  const std::vector<TranscriptLine> lines = waitForLines(2);
+  ASSERT_EQ(lines[0].text, L"Привет.");
+  ASSERT_TRUE(window.bringToFront()) << "the window in front, the input line focused";
+  const HWND transcript = window.control(kRichEdit1);
+  struct Copy {
+    WORD key;
+    int from, to;
+    std::wstring text;
+  } copies[] = {{'C', 0, 7, L"Привет."}, {VK_INSERT, 3, 6, L"вет"}};
+  for (const Copy& copy : copies) {
+    emptyClipboard();
+    SendMessageW(transcript, EM_SETSEL, copy.from, copy.to);
+    WindowDriver::chord({VK_CONTROL, copy.key});
+    EXPECT_TRUE(waitFor([&] { return clipboardText() == copy.text; }, std::chrono::seconds(10)))
+        << "key " << copy.key << ": " << utf8(clipboardText());
+  }
+  for (const WORD key : {WORD{VK_F10}, WORD{VK_MENU}}) {
+    WindowDriver::chord({key});
+    EXPECT_TRUE(waitFor([&] { return window.inMenuMode(); }, std::chrono::seconds(10)))
+        << "key " << key;
+    WindowDriver::chord({VK_ESCAPE});
+    EXPECT_TRUE(waitFor([&] { return !window.inMenuMode(); }, std::chrono::seconds(10)))
+        << "key " << key << ", then Escape";
+  }
+  EXPECT_EQ(window.inputText(), L"") << "no key went into the line as text";
+  WindowDriver::chord({VK_CONTROL, 'Q'});
+  EXPECT_EQ(window.waitForEnd(std::chrono::seconds(20)), std::optional<DWORD>(0));
 }
 
 // A character that Windows-1251 lacks, typed or pasted, is not taken and is

@@ -3,11 +3,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "base_cells.h"
 #include "control_ids.h"
 #include "cp1251.h"
+#include "cp1251_field.h"
 #include "dpi_scale.h"
 #include "texts.h"
 #include "wide_text.h"
@@ -129,6 +131,9 @@ LRESULT BaseDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY:
       return notify(*reinterpret_cast<const NMHDR*>(lParam));
+    case kRefusedMessage:
+      tell(text::refusedCharacter(*reinterpret_cast<const std::string*>(wParam)));
+      return 0;
     case WM_CLOSE:
       // Closed, the window is only hidden: it opens again as it was left.
       ShowWindow(m_hwnd, SW_HIDE);
@@ -142,6 +147,7 @@ LRESULT BaseDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void BaseDialog::createControls() {
   m_search =
       child(m_hwnd, WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, kBaseSearch, WS_EX_CLIENTEDGE);
+  holdToCp1251(m_search);
   SendMessageW(m_search, EM_SETCUEBANNER, TRUE,
                reinterpret_cast<LPARAM>(wide(text::baseSearchPlaceholder()).c_str()));
   m_shown = child(m_hwnd, WC_STATICW, L"", SS_RIGHT | SS_CENTERIMAGE, kBaseShown);
@@ -164,6 +170,7 @@ void BaseDialog::createControls() {
             kBaseReplies, WS_EX_CLIENTEDGE);
   m_textLabel = child(m_hwnd, WC_STATICW, wide(text::baseTextLabel()), SS_CENTERIMAGE, -1);
   m_text = child(m_hwnd, WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, kBaseText, WS_EX_CLIENTEDGE);
+  holdToCp1251(m_text);
   SendMessageW(m_text, EM_SETCUEBANNER, TRUE,
                reinterpret_cast<LPARAM>(wide(text::baseTextPlaceholder()).c_str()));
   const std::string_view captions[] = {text::removeLineButton(),  text::replaceLineButton(),

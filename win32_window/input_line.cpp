@@ -2,12 +2,8 @@
 
 #include <commctrl.h>
 
-#include <string>
-
 #include "control_ids.h"
-#include "cp1251.h"
-#include "pasted_text.h"
-#include "wide_text.h"
+#include "cp1251_field.h"
 
 namespace sobesednik::win32 {
 
@@ -16,7 +12,6 @@ namespace {
 struct Siblings {
   HWND transcript;
   HWND sayButton;
-  wchar_t highSurrogate = 0;
 };
 
 bool keyDown(int key) {
@@ -32,27 +27,6 @@ bool hasSelection(HWND line) {
   DWORD end = 0;
   SendMessageW(line, EM_GETSEL, reinterpret_cast<WPARAM>(&begin), reinterpret_cast<LPARAM>(&end));
   return begin != end;
-}
-
-bool readOnly(HWND line) {
-  return (GetWindowLongW(line, GWL_STYLE) & ES_READONLY) != 0;
-}
-
-void refuse(HWND line, const std::string& character) {
-  SendMessageW(GetParent(line), kRefusedMessage, reinterpret_cast<WPARAM>(&character), 0);
-}
-
-std::wstring clipboardText(HWND owner) {
-  std::wstring text;
-  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return text;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = chars;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
 }
 
 // The line's own keys, or false for the control's default.
@@ -85,37 +59,6 @@ bool handleKey(HWND line, WPARAM key, Siblings& siblings) {
   }
 }
 
-// A typed character: true when it is refused (and told).
-bool refusedChar(HWND line, wchar_t unit, Siblings& siblings) {
-  if (unit >= 0xD800 && unit <= 0xDBFF) {
-    siblings.highSurrogate = unit;
-    return true;
-  }
-  std::wstring character(1, unit);
-  if (unit >= 0xDC00 && unit <= 0xDFFF) {
-    character.insert(character.begin(), siblings.highSurrogate);
-    siblings.highSurrogate = 0;
-    refuse(line, utf8(character));
-    return true;
-  }
-  siblings.highSurrogate = 0;
-  if (unit < 0x20 || unit == 0x7F) return false;  // the control's own keys
-  if (unicodeToCp1251(unit)) return false;
-  refuse(line, utf8(character));
-  return true;
-}
-
-void paste(HWND line) {
-  if (readOnly(line)) return;
-  const std::string text = pastedLine(utf8(clipboardText(line)));
-  if (const std::optional<std::string> refused = firstCharacterNotInCp1251(text)) {
-    refuse(line, *refused);
-    return;
-  }
-  if (text.empty() && !hasSelection(line)) return;
-  SendMessageW(line, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide(text).c_str()));
-}
-
 LRESULT CALLBACK lineProc(HWND line, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                           DWORD_PTR data) {
   auto& siblings = *reinterpret_cast<Siblings*>(data);
@@ -125,12 +68,7 @@ LRESULT CALLBACK lineProc(HWND line, UINT message, WPARAM wParam, LPARAM lParam,
       break;
     case WM_CHAR:
       if (wParam == L'\r' || wParam == L'\n') return 0;  // Enter was taken at WM_KEYDOWN
-      if (readOnly(line)) break;
-      if (refusedChar(line, static_cast<wchar_t>(wParam), siblings)) return 0;
       break;
-    case WM_PASTE:
-      paste(line);
-      return 0;
     case WM_NCDESTROY:
       RemoveWindowSubclass(line, lineProc, id);
       delete &siblings;
@@ -148,6 +86,7 @@ HWND createInputLine(HWND parent, int id, HWND transcript, HWND sayButton) {
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, 0,
                               0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               GetModuleHandleW(nullptr), nullptr);
+  holdToCp1251(line);
   SetWindowSubclass(line, lineProc, 1,
                     reinterpret_cast<DWORD_PTR>(new Siblings{transcript, sayButton}));
   return line;

@@ -151,8 +151,9 @@ bool WindowDriver::responsive() const {
   return SendMessageTimeoutW(m_window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &result) != 0;
 }
 
-void WindowDriver::type(const std::wstring& text) const {
-  for (wchar_t unit : text) SendMessageW(control(kEdit1), WM_CHAR, unit, 1);
+void WindowDriver::type(const std::wstring& text, HWND into) const {
+  if (into == nullptr) into = control(kEdit1);
+  for (wchar_t unit : text) SendMessageW(into, WM_CHAR, unit, 1);
 }
 
 void WindowDriver::press(WORD key, bool extended) const {

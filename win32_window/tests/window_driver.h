@@ -50,8 +50,9 @@ class WindowDriver {
   // Whether the program's thread takes messages within 100 ms.
   bool responsive() const;
 
-  // Types `text` into the input line, one WM_CHAR a UTF-16 unit.
-  void type(const std::wstring& text) const;
+  // Types `text` into the input line, or into the field `into`, one
+  // WM_CHAR a UTF-16 unit.
+  void type(const std::wstring& text, HWND into = nullptr) const;
   // A key press (WM_KEYDOWN, WM_KEYUP) in the input line, handled when this
   // returns; `extended` for keypad Enter.
   void press(WORD key, bool extended = false) const;

@@ -415,9 +415,10 @@ TEST_F(WindowTest, ForgettingTheLessonAfterATeachRestoresTheFiles) {
   for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "file " << i;
 }
 
-// «Правка» → «База фраз…»: a search as one types, a key line added and one
-// of its replies removed through the buttons, each change in Words.Dat, and
-// «Закрыть» hides the window.
+// «Правка» → «База фраз…»: characters that Windows-1251 lacks refused in its
+// fields, a search as one types, a key line added and one of its replies
+// removed through the buttons, each change in Words.Dat, and «Закрыть» hides
+// the window.
 TEST_F(WindowTest, BaseWindowSearchesAndChangesWordsDat) {
   WindowDriver& window = start();
   window.command(kN8BaseWindow);
@@ -435,6 +436,19 @@ TEST_F(WindowTest, BaseWindowSearchesAndChangesWordsDat) {
     GetWindowTextW(GetDlgItem(base, kBaseShown), textShown, 128);
     return std::wstring(textShown);
   };
+  // A character that Windows-1251 lacks is not taken, in the search field as
+  // in the text field, and the window's status line names it.
+  for (const int id : {kBaseSearch, kBaseText}) {
+    HWND field = GetDlgItem(base, id);
+    window.type(L"a☺b", field);
+    wchar_t typed[64] = L"";
+    SendMessageW(field, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(typed));
+    EXPECT_EQ(std::wstring(typed), L"ab") << "field " << id;
+    wchar_t status[256] = L"";
+    GetWindowTextW(GetDlgItem(base, kBaseStatus), status, 256);
+    EXPECT_EQ(std::wstring(status), w(text::refusedCharacter("☺"))) << "field " << id;
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  }
   // Without a search every line is listed, Words.Dat's header row first.
   const std::size_t wordsLines = baseLines(kWordsDat).size() - 1;
   EXPECT_GT(rows(), static_cast<int>(wordsLines)) << "every line";

@@ -53,7 +53,11 @@ BaseEditOutcome changeLine(BaseFolder& folder, BaseLists& lists, const LineChang
         return {Kind::kKeyExists, *other};
     }
   }
-  list.replace(*at, *change.replacement);
+  if (words) {
+    lists.wordsIndex.replace(*at, *change.replacement);
+  } else {
+    list.replace(*at, *change.replacement);
+  }
   folder.save(change.file, list);
   return {Kind::kDone, *at};
 }

@@ -203,6 +203,38 @@ void KeyIndex::remove(std::size_t i) {
   if (dead_ > lines_.count()) forget();  // built again, without the dead stamps
 }
 
+void KeyIndex::replace(std::size_t i, std::string text) {
+  // Line 0 is never keyed: what stands there changes nothing in the index.
+  const bool following = describesLines() && i < lines_.count();
+  std::uint32_t stamp = 0;
+  LineKey before;
+  LineKey after;
+  if (following) {
+    stamp = stampOf(i);
+    if ((flags_[stamp] & kKeyed) != 0) before = keyOf(lines_.line(i));
+    if (i >= 1) after = keyOf(text);
+  }
+  const std::uint64_t version = lines_.version();
+  lines_.replace(i, std::move(text));
+  if (!following) {
+    if (lines_.version() != version) version_.reset();
+    return;
+  }
+  try {
+    if ((after.flags & kReplies) != 0) {
+      lengths_.add(after.length);
+      starts_.note(std::string_view(lines_.line(i)).substr(0, after.length));
+    }
+    if ((before.flags & kKeyed) != 0) unlink(stamp, before.tag);
+    if ((before.flags & kReplies) != 0) lengths_.remove(before.length);
+    flags_[stamp] = static_cast<std::uint8_t>(kLive | after.flags);
+    if ((after.flags & kKeyed) != 0) linkInOrder(stamp, after.tag);
+    version_ = lines_.version();
+  } catch (const std::bad_alloc&) {
+    forget();  // built again, or searched line by line, at the next question
+  }
+}
+
 // Makes the index describe the list as it is; false when there is no memory
 // for it, and the caller searches line by line.
 bool KeyIndex::refresh() {
@@ -282,6 +314,22 @@ void KeyIndex::link(std::uint32_t stamp, std::uint32_t tag) {
   }
   while (next_[last] != kNone) last = next_[last];
   next_[last] = stamp;
+}
+
+// Puts `stamp`, a line's in the middle of the list, into the chain of `tag`
+// where its place in file order is. Throws std::bad_alloc for a new tag
+// when the table cannot grow.
+void KeyIndex::linkInOrder(std::uint32_t stamp, std::uint32_t tag) {
+  const std::uint32_t head = table_.head(tag);
+  if (head == kNone || stamp < head) {
+    next_[stamp] = head;
+    table_.exchange(tag, stamp);
+    return;
+  }
+  std::uint32_t before = head;
+  while (next_[before] != kNone && next_[before] < stamp) before = next_[before];
+  next_[stamp] = next_[before];
+  next_[before] = stamp;
 }
 
 // Takes `stamp` out of the chain of `tag`; the table loses `tag` with its

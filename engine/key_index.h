@@ -17,7 +17,8 @@
 //
 // An index serves one list for its whole life. It describes the list as of
 // one LineList::version(). The learning stage's changes, made through add()
-// and remove(), it follows; any other change of the list (a file loaded into
+// and remove(), and a line put in place of another through replace(), it
+// follows; any other change of the list (a file loaded into
 // it, a line added or removed past the index) it notices by the version and
 // builds itself again from the list at the next question.
 //
@@ -59,10 +60,12 @@ class KeyIndex {
   // is none. The same line as firstKeyLine(lines, key).
   std::optional<std::size_t> keyLine(std::string_view key);
 
-  // LineList::add and LineList::remove on the list, followed by the index.
-  // They throw what those throw, with list and index unchanged.
+  // LineList::add, LineList::remove and LineList::replace on the list,
+  // followed by the index. They throw what those throw, with list and index
+  // unchanged.
   void add(std::string text);
   void remove(std::size_t i);
+  void replace(std::size_t i, std::string text);
 
   const LineList& lines() const { return lines_; }
 
@@ -91,6 +94,7 @@ class KeyIndex {
   }
   void pushStamp(std::uint8_t flags);
   void link(std::uint32_t stamp, std::uint32_t tag);
+  void linkInOrder(std::uint32_t stamp, std::uint32_t tag);
   void unlink(std::uint32_t stamp, std::uint32_t tag);
 
   LineList& lines_;

@@ -1,7 +1,8 @@
 // Changing the phrase base by hand: a line found again by its text, also
 // when another program moved it; a line gone since it was read reported and
 // nothing changed; the last line of a remark file kept; a key that another
-// line has refused; the engine's lists and key index following the change.
+// line has refused; the engine's lists and key index following the change,
+// the index without being built again.
 #include "base_edit.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,7 @@ TEST_F(BaseEditTest, TheSayCommandAnswersFromTheChangedBase) {
   // The key index has seen Words.Dat before the changes.
   random.script({0});
   ASSERT_EQ(engine.say(cp("привет"))->reply, cp("Здравствуй!"));
+  const std::size_t builds = engine.readBase().wordsIndex.builds();
   const struct {
     const char* name;
     LineChange change;
@@ -113,6 +115,10 @@ TEST_F(BaseEditTest, TheSayCommandAnswersFromTheChangedBase) {
        {kWordsDat, 1, "ПРИВЕТ^Здравствуй!;Хай;", "ПРИВЕТ^Добрый день.;"},
        "ну привет",
        "Добрый день."},
+      {"a key changed",
+       {kWordsDat, 1, "ПРИВЕТ^Добрый день.;", "ЗДРАВСТВУЙ^Добрый день.;"},
+       "здравствуй",
+       "Добрый день."},
       {"a key line removed", {kWordsDat, 2, "ПОКА^До встречи.;", std::nullopt}, "пока", "Ну и?"},
   };
   for (const auto& c : cases) {
@@ -122,6 +128,8 @@ TEST_F(BaseEditTest, TheSayCommandAnswersFromTheChangedBase) {
     ASSERT_EQ(engine.changeLine(change).kind, Kind::kDone) << c.name;
     random.script({0});
     EXPECT_EQ(engine.say(cp(c.input))->reply, cp(c.reply)) << c.name;
+    // The index followed the change: not built again from every line.
+    EXPECT_EQ(engine.readBase().wordsIndex.builds(), builds) << c.name;
   }
 }
 

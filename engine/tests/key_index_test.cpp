@@ -255,8 +255,9 @@ TEST(KeyIndexDifferentialTest, RandomBasesAndInputs) {
   EXPECT_GT(telling.firstLine, asked / 2);
 }
 
-// The learning stage's changes, made through the index, and changes that it
-// must notice by the list's version: the same answers after every one.
+// The learning stage's changes and the phrase-base window's, made through
+// the index, and changes that it must notice by the list's version: the same
+// answers after every one.
 TEST(KeyIndexDifferentialTest, AcrossChanges) {
   RandomWords random(77);
   for (int round = 0; round < 40; ++round) {
@@ -290,8 +291,14 @@ TEST(KeyIndexDifferentialTest, AcrossChanges) {
         lines.add(random.line());  // past the index
       } else if (roll < 78) {
         index.remove(random.below(3));  // line 0 too: line 1 becomes the header
-      } else if (roll < 93) {
+      } else if (roll < 88) {
         index.remove(random.below(lines.count() + 1));  // any line, or none
+      } else if (roll < 96) {
+        // A line put in place of any line (the header line too, or none):
+        // a new one, or a copy of another, whose key then stands twice.
+        const std::size_t at = random.below(lines.count() + 1);
+        const bool copy = lines.count() > 0 && random.below(2) == 0;
+        index.replace(at, copy ? lines.line(random.below(lines.count())) : random.line());
       } else {
         index.add(random.line());
       }
@@ -320,6 +327,20 @@ TEST(KeyIndexTest, FollowsItsOwnChangesAndRebuildsForOthers) {
        true},
       {"loaded anew", [](KeyIndex&, LineList& lines) { lines.assign(lines.lines(), std::nullopt); },
        true},
+      {"a key changed in place", [](KeyIndex& index, LineList&) { index.replace(1, cp("ДА^В.;")); },
+       false},
+      {"replies taken from a key", [](KeyIndex& index, LineList&) { index.replace(3, cp("ДА^")); },
+       false},
+      {"replies given to a key",
+       [](KeyIndex& index, LineList&) { index.replace(2, cp("ПОКА^Г.;")); }, false},
+      {"a key line made a plain line",
+       [](KeyIndex& index, LineList&) { index.replace(1, cp("ПРИВЕТ")); }, false},
+      {"the header line replaced",
+       [](KeyIndex& index, LineList&) { index.replace(0, cp("ПОКА^Д.;")); }, false},
+      {"nothing replaced past the end",
+       [](KeyIndex& index, LineList&) { index.replace(99, cp("ПОКА^Д.;")); }, false},
+      {"a line replaced past the index",
+       [](KeyIndex&, LineList& lines) { lines.replace(1, cp("ДА^В.;")); }, true},
       {"the header line removed", [](KeyIndex& index, LineList&) { index.remove(0); }, true},
       {"nothing removed past the end", [](KeyIndex& index, LineList&) { index.remove(99); }, false},
   };

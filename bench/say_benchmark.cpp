@@ -31,6 +31,7 @@
 #include "base_folder.h"
 #include "base_lists.h"
 #include "base_names.h"
+#include "key_index.h"
 #include "key_search.h"
 #include "keyword_stage.h"
 #include "reply_engine.h"
@@ -345,6 +346,33 @@ void BM_KeywordScanGrowth(benchmark::State& state) {
   state.counters["median_1m_us"] = median(largeUs);
   state.counters["ratio"] = median(largeUs) / median(smallUs);
 }
+
+// A key line of Words.Dat changed in the phrase-base window, then the next
+// say command's keyword stage, on 1 000 000 key lines in memory: the change
+// made through the key index, which follows it, or on the list alone, after
+// which the stage builds the index again from every line.
+void BM_KeywordAfterEdit(benchmark::State& state, bool followed) {
+  constexpr std::size_t kKeys = 1'000'000;
+  LineList lines(makeWordsLines(kKeys));
+  KeyIndex index(lines);
+  const std::vector<std::string>& inputs = scanInputs();
+  index.keywordLine(inputs[0]);
+  const std::string middle = lines.line(kKeys / 2);
+  const std::size_t before = index.builds();
+  std::size_t round = 0;
+  for (auto _ : state) {
+    std::string changed = middle + (round % 2 == 0 ? "\xC4\xE0.;" : "");  // «Да.;» or none
+    if (followed) {
+      index.replace(kKeys / 2, std::move(changed));
+    } else {
+      lines.replace(kKeys / 2, std::move(changed));
+    }
+    benchmark::DoNotOptimize(index.keywordLine(inputs[++round % inputs.size()]));
+  }
+  if (followed != (index.builds() == before)) state.SkipWithError("the index built as not meant");
+}
+BENCHMARK_CAPTURE(BM_KeywordAfterEdit, followed, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeywordAfterEdit, rebuilt, false)->Unit(benchmark::kMillisecond);
 
 // The startup load: a new engine loads Words.Dat into its phrase buffer, as
 // the window's creation and the terminal's start do. Each iteration times the

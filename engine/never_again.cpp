@@ -32,31 +32,42 @@ NeverAgainOutcome removeReply(BaseFolder& folder, BaseLists& lists, const ReplyO
   if (origin.file.empty() || !origin.line) return NeverAgainOutcome::kNoSource;
   LineList& list = lists.of(origin.file);
   folder.load(origin.file, list);
-  Lines lines = list.lines();
 
   // The line drawn when it still stands at its place, else the first that fits.
-  auto fits = [&](std::size_t i) {
-    if (origin.source != ReplySource::kKeyword) return lines[i] == origin.lineText;
-    if (i == 0 || learningKey(lines[i]) != std::string_view(origin.key)) return false;
-    std::string probe = lines[i];
+  auto fits = [&](std::string_view line, std::size_t i) {
+    if (origin.source != ReplySource::kKeyword) return line == origin.lineText;
+    if (i == 0 || learningKey(line) != std::string_view(origin.key)) return false;
+    std::string probe(line);
     return removeReplyFrom(probe, reply);
   };
   std::optional<std::size_t> found;
-  if (*origin.line < lines.size() && lines[*origin.line] == origin.lineText && fits(*origin.line))
-    found = origin.line;
-  for (std::size_t i = 0; i < lines.size() && !found; ++i)
-    if (fits(i)) found = i;
+  const std::size_t drawn = *origin.line;
+  if (drawn < list.count() && list.line(drawn) == origin.lineText && fits(list.line(drawn), drawn))
+    found = drawn;
+  std::size_t i = 0;
+  if (!found) found = list.findLine(0, [&](std::string_view line) { return fits(line, i++); });
   if (!found) return NeverAgainOutcome::kNotFound;
 
+  // Words.Dat changes through its key index, which follows the change.
+  const bool words = &list == &lists.words;
   if (origin.source == ReplySource::kKeyword) {
-    removeReplyFrom(lines[*found], reply);
+    std::string line = list.line(*found);
+    removeReplyFrom(line, reply);
+    if (words) {
+      lists.wordsIndex.replace(*found, std::move(line));
+    } else {
+      list.replace(*found, std::move(line));
+    }
   } else {
     const bool mustKeepOne =
         origin.file == kPovtorDat || origin.file == kXDat || origin.file == kPauseDat;
-    if (mustKeepOne && lines.size() == 1) return NeverAgainOutcome::kLastLine;
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*found));
+    if (mustKeepOne && list.count() == 1) return NeverAgainOutcome::kLastLine;
+    if (words) {
+      lists.wordsIndex.remove(*found);
+    } else {
+      list.remove(*found);
+    }
   }
-  list.assign(std::move(lines), std::nullopt);
   folder.save(origin.file, list);
   return NeverAgainOutcome::kRemoved;
 }

@@ -75,6 +75,7 @@ TEST_F(NeverAgainTest, EachReplyKnowsWhereItCameFrom) {
 TEST_F(NeverAgainTest, AKeysReplyGoesFromItsLineAndTheKeyStays) {
   const SayResult first = say("привет", {0});
   EXPECT_EQ(first.reply, cp("Здравствуй!"));
+  const std::size_t builds = engine.readBase().wordsIndex.builds();
   EXPECT_EQ(neverAgain(first), NeverAgainOutcome::kRemoved);
   EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "ПРИВЕТ^Хай;"}));
   EXPECT_EQ(neverAgain(first), NeverAgainOutcome::kNotFound) << "already gone";
@@ -83,6 +84,7 @@ TEST_F(NeverAgainTest, AKeysReplyGoesFromItsLineAndTheKeyStays) {
   EXPECT_EQ(neverAgain(second), NeverAgainOutcome::kRemoved);
   EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "ПРИВЕТ^"}));
   EXPECT_EQ(readBase("W2.Dat"), cpLines({"Ну и?"}));
+  EXPECT_EQ(engine.readBase().wordsIndex.builds(), builds) << "the key index followed";
 }
 
 TEST_F(NeverAgainTest, ALineGoesFromItsFileButNotTheLastRemark) {

@@ -90,6 +90,13 @@ void BaseBrowser::reset(const BaseLists& lists) {
   search(std::string(query_));
 }
 
+void BaseBrowser::release() {
+  for (File& file : files_) file = File{};
+  firstRow_.fill(std::string::npos);
+  rowCount_ = 0;
+  headers_ = 0;
+}
+
 void BaseBrowser::search(std::string_view query) {
   query_ = std::string(query);
   const std::string folded = upperFold(query);

@@ -44,6 +44,10 @@ class BaseBrowser {
   // for the text of the last search.
   void reset(const BaseLists& lists);
 
+  // Lets go of the copy of the files: nothing is listed until the next
+  // reset(), which searches again for the text of the last search.
+  void release();
+
   // Shows the lines that hold `query` (Windows-1251) anywhere, letters
   // compared as upperFold folds them; an empty query shows every line.
   void search(std::string_view query);
@@ -62,11 +66,11 @@ class BaseBrowser {
 
  private:
   struct File {
-    std::string text;                 // every line, each ended by "\n"
-    std::string folded;               // the same, upperFold-ed
-    std::vector<std::size_t> starts;  // where each line begins, and the end
-    std::size_t first = 0;            // the first line shown (1 for Words.Dat)
-    bool searched = false;            // `found` holds the lines shown
+    std::string text;                    // every line, each ended by "\n"
+    std::string folded;                  // the same, upperFold-ed
+    std::vector<std::size_t> starts{0};  // where each line begins, and the end
+    std::size_t first = 0;               // the first line shown (1 for Words.Dat)
+    bool searched = false;               // `found` holds the lines shown
     std::vector<std::uint32_t> found;
     std::size_t shown() const { return searched ? found.size() : lineCount() - first; }
     std::size_t lineCount() const { return starts.size() - 1; }

@@ -37,6 +37,10 @@ class BaseEditor {
   // message of a failure (nothing is listed then), empty when they were read.
   std::string read();
 
+  // Lets go of the lines read, for a window that is closed: nothing is
+  // listed until the next read(), the last search kept.
+  void release() { browser_.release(); }
+
   // Shows the lines that hold `utf8` (see BaseBrowser::search). Returns why
   // the text cannot be in the base (a character Windows-1251 lacks), or empty.
   std::string search(std::string_view utf8);

@@ -135,8 +135,11 @@ LRESULT BaseDialog::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       tell(text::refusedCharacter(*reinterpret_cast<const std::string*>(wParam)));
       return 0;
     case WM_CLOSE:
-      // Closed, the window is only hidden: it opens again as it was left.
+      // Closed, the window is only hidden and lets go of its copy of the
+      // files: it reads them again when it opens, its search kept.
       ShowWindow(m_hwnd, SW_HIDE);
+      m_editor.release();
+      showRows();
       if (IsWindowEnabled(m_owner)) SetForegroundWindow(m_owner);
       return 0;
     default:

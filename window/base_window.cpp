@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -157,6 +158,13 @@ void BaseWindow::reload() {
   m_model->reset([&] { failure = m_editor.read(); });
   markHeaderRows();
   if (!failure.empty()) emit failed(qtText(failure));
+}
+
+void BaseWindow::hideEvent(QHideEvent* event) {
+  // Not when the system hides it, as with its main window minimized: it is
+  // shown again as it was.
+  if (!event->spontaneous()) m_model->reset([this] { m_editor.release(); });
+  QDialog::hideEvent(event);
 }
 
 void BaseWindow::search() {

@@ -38,6 +38,11 @@ class BaseWindow : public QDialog {
   // A Base file failed: `message` for the error box.
   void failed(const QString& message);
 
+ protected:
+  // Closed, the window lets go of its copy of the files; it reads them again
+  // when it opens.
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void createWidgets();
   void connectSignals();

@@ -96,6 +96,23 @@ TEST_F(BaseBrowserTest, FindsTheRowOfALineAndKeepsTheSearchAcrossAReset) {
   EXPECT_EQ(browser.rowOf(0, 0), std::nullopt) << "the header line";
 }
 
+// Released, the browser lists nothing and searches nothing; the next reset
+// lists the files again with the last search.
+TEST_F(BaseBrowserTest, ReleasedListsNothingUntilTheNextReset) {
+  browser.search(cp("да"));
+  const std::vector<std::string> found = rows(browser);
+  browser.release();
+  EXPECT_EQ(browser.rowCount(), 0u);
+  EXPECT_EQ(browser.lineCount(), 0u);
+  EXPECT_EQ(browser.rowOf(1, 1), std::nullopt);
+  EXPECT_EQ(browser.query(), cp("да"));
+  browser.reset(lists);
+  EXPECT_EQ(rows(browser), found);
+  browser.release();
+  browser.search(cp("нет"));
+  EXPECT_EQ(browser.lineCount(), 0u) << "a search over nothing finds nothing";
+}
+
 // Many lines of a few letters, so that a text stands in many places, also
 // across the ends of lines, which must not count: every search finds exactly
 // the lines that hold it, as a line-by-line search does.

@@ -418,7 +418,7 @@ TEST_F(WindowTest, ForgettingTheLessonAfterATeachRestoresTheFiles) {
 // «Правка» → «База фраз…»: characters that Windows-1251 lacks refused in its
 // fields, a search as one types, a key line added and one of its replies
 // removed through the buttons, each change in Words.Dat, and «Закрыть» hides
-// the window.
+// the window, which lets go of its lines until it opens again.
 TEST_F(WindowTest, BaseWindowSearchesAndChangesWordsDat) {
   WindowDriver& window = start();
   window.command(kN8BaseWindow);
@@ -494,6 +494,12 @@ TEST_F(WindowTest, BaseWindowSearchesAndChangesWordsDat) {
 
   click(kBaseClose);
   EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(base); })) << "«Закрыть»";
+  // Closed, it lets go of its copy of the files; opened again, it lists them
+  // with the search it had.
+  EXPECT_TRUE(waitFor([&] { return rows() == 0; })) << "nothing kept while closed";
+  window.command(kN8BaseWindow);
+  ASSERT_TRUE(waitFor([&] { return IsWindowVisible(base) && rows() == 2; })) << "opened again";
+  EXPECT_EQ(window.listText(table, 1, 1), L"ЗЮЗЮКУМ");
 }
 
 // How many pixels of the screen in `area` are dark (text) and light (the

@@ -43,6 +43,7 @@ class BaseWindowTest : public QObject {
   void aReplyEditedAfterARefusal();
   void aKeyAdded();
   void aLineAnotherProgramChangedIsReported();
+  void closedItLetsGoOfTheLinesAndReadsThemAgainWhenOpened();
 
  private:
   bool openBase();
@@ -208,6 +209,24 @@ void BaseWindowTest::aLineAnotherProgramChangedIsReported() {
   QCOMPARE(status(), qtText(text::baseLineGone()));
   QCOMPARE(cell(1, 2), QStringLiteral("Хай;"));
   QCOMPARE(panel1(), kLearned + QStringLiteral("2"));
+}
+
+// Closed, the window lets go of its copy of the files; opened again, it lists
+// them as they are now, with the search it had.
+void BaseWindowTest::closedItLetsGoOfTheLinesAndReadsThemAgainWhenOpened() {
+  QVERIFY(openBase());
+  auto* search = child<QLineEdit>("BaseSearch");
+  search->setText(QStringLiteral("прив"));
+  auto* table = child<QTableView>("BaseTable");
+  QCOMPARE(table->model()->rowCount(), 2);
+  m_base->close();
+  QCOMPARE(table->model()->rowCount(), 0);
+  m_workspace->write("Words.Dat", {"Ключи", "ПРИВЕТ^Хай;", "ПРИВЕТИК^Ой.;"});
+  m_form->findChild<QAction*>(QStringLiteral("N8"))->trigger();
+  QVERIFY(m_base->isVisible());
+  QCOMPARE(search->text(), QStringLiteral("прив"));
+  QCOMPARE(table->model()->rowCount(), 3);
+  QCOMPARE(cell(2, 1), QStringLiteral("ПРИВЕТИК"));
 }
 
 QTEST_MAIN(BaseWindowTest)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -91,7 +92,11 @@ void BaseBrowser::reset(const BaseLists& lists) {
 }
 
 void BaseBrowser::release() {
-  for (File& file : files_) file = File{};
+  // Swapped, not assigned: a string assigned an empty one keeps its buffer.
+  for (File& file : files_) {
+    File empty;
+    std::swap(file, empty);
+  }
   firstRow_.fill(std::string::npos);
   rowCount_ = 0;
   headers_ = 0;

@@ -35,14 +35,8 @@ BaseEditOutcome changeLine(BaseFolder& folder, BaseLists& lists, const LineChang
   const std::optional<std::size_t> at = findSeen(list, words ? 1 : 0, change.line, change.seen);
   if (!at) return {Kind::kGone, 0};
   if (!change.replacement) {
-    const bool mustKeepOne =
-        change.file == kPovtorDat || change.file == kXDat || change.file == kPauseDat;
-    if (mustKeepOne && list.count() == 1) return {Kind::kLastLine, *at};
-    if (words) {
-      lists.wordsIndex.remove(*at);
-    } else {
-      list.remove(*at);
-    }
+    if (BaseLists::keepsALine(change.file) && list.count() == 1) return {Kind::kLastLine, *at};
+    lists.removeLine(change.file, *at);
     folder.save(change.file, list);
     return {Kind::kDone, *at};
   }
@@ -53,11 +47,7 @@ BaseEditOutcome changeLine(BaseFolder& folder, BaseLists& lists, const LineChang
         return {Kind::kKeyExists, *other};
     }
   }
-  if (words) {
-    lists.wordsIndex.replace(*at, *change.replacement);
-  } else {
-    list.replace(*at, *change.replacement);
-  }
+  lists.replaceLine(change.file, *at, *change.replacement);
   folder.save(change.file, list);
   return {Kind::kDone, *at};
 }

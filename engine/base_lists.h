@@ -2,7 +2,10 @@
 // only ever holds its own file and a load of an unchanged file reads nothing.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "base_names.h"
 #include "key_index.h"
@@ -30,6 +33,29 @@ struct BaseLists {
     if (name == kXDat) return x;
     return pause;
   }
+  // Whether the Base file `name` must keep a line: the remark files, from
+  // which a stage always draws one.
+  static bool keepsALine(std::string_view name) {
+    return name == kPovtorDat || name == kXDat || name == kPauseDat;
+  }
+
+  // Line `i` of the Base file `name` removed, or put in place of by `text`:
+  // for Words.Dat through its key index, which follows the change.
+  void removeLine(std::string_view name, std::size_t i) {
+    if (name == kWordsDat) {
+      wordsIndex.remove(i);
+    } else {
+      of(name).remove(i);
+    }
+  }
+  void replaceLine(std::string_view name, std::size_t i, std::string text) {
+    if (name == kWordsDat) {
+      wordsIndex.replace(i, std::move(text));
+    } else {
+      of(name).replace(i, std::move(text));
+    }
+  }
+
   const LineList& of(std::string_view name) const {
     if (name == kWordsDat) return words;
     if (name == kW1Dat) return w1;

@@ -48,25 +48,14 @@ NeverAgainOutcome removeReply(BaseFolder& folder, BaseLists& lists, const ReplyO
   if (!found) found = list.findLine(0, [&](std::string_view line) { return fits(line, i++); });
   if (!found) return NeverAgainOutcome::kNotFound;
 
-  // Words.Dat changes through its key index, which follows the change.
-  const bool words = &list == &lists.words;
   if (origin.source == ReplySource::kKeyword) {
     std::string line = list.line(*found);
     removeReplyFrom(line, reply);
-    if (words) {
-      lists.wordsIndex.replace(*found, std::move(line));
-    } else {
-      list.replace(*found, std::move(line));
-    }
+    lists.replaceLine(origin.file, *found, std::move(line));
   } else {
-    const bool mustKeepOne =
-        origin.file == kPovtorDat || origin.file == kXDat || origin.file == kPauseDat;
-    if (mustKeepOne && list.count() == 1) return NeverAgainOutcome::kLastLine;
-    if (words) {
-      lists.wordsIndex.remove(*found);
-    } else {
-      list.remove(*found);
-    }
+    if (BaseLists::keepsALine(origin.file) && list.count() == 1)
+      return NeverAgainOutcome::kLastLine;
+    lists.removeLine(origin.file, *found);
   }
   folder.save(origin.file, list);
   return NeverAgainOutcome::kRemoved;

@@ -62,11 +62,6 @@ class TeachProcessTest : public ::testing::Test {
                                  std::filesystem::copy_options::overwrite_existing);
     return base;
   }
-  static Files files(const TestBase& base) {
-    Files files;
-    for (const std::string& file : testing::kBaseFiles) files[file] = base.raw(file);
-    return files;
-  }
   static ChildProcess::Result teach(TestBase& base, const std::string& text,
                                     const std::string& seed = "9") {
     writeFile(base.location() + "/text.txt", text);
@@ -86,18 +81,18 @@ TEST_F(TeachProcessTest, LeavesTheBaseAsFeedingTheLinesOneByOne) {
     ASSERT_EQ(result.status, 0) << result.err;
   }
   auto taught = starterBase();
-  const Files before = files(*taught);
+  const Files before = taught->rawFiles();
   const ChildProcess::Result result = teach(*taught, text);
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(files(*taught), files(*fed));
-  EXPECT_NE(files(*taught), before);
+  EXPECT_EQ(taught->rawFiles(), fed->rawFiles());
+  EXPECT_NE(taught->rawFiles(), before);
   EXPECT_NE(result.err.find("Обучение окончено: строк взято 301, пропущено 0."), std::string::npos)
       << result.err;
   EXPECT_EQ(result.out, "");
   // Another seed draws other replies, so it would learn otherwise.
   auto other = starterBase();
   ASSERT_EQ(teach(*other, text, "10").status, 0);
-  EXPECT_NE(files(*other), files(*fed));
+  EXPECT_NE(other->rawFiles(), fed->rawFiles());
 }
 
 TEST_F(TeachProcessTest, SkipsLinesThatCannotBeTypedAndGoesOn) {
@@ -114,7 +109,7 @@ TEST_F(TeachProcessTest, SkipsLinesThatCannotBeTypedAndGoesOn) {
   ChildProcess term(SOBESEDNIK_TERM, fed->location(), {}, {"--seed", "9"});
   ASSERT_TRUE(term.write("привет\nкак дела?\n"));
   ASSERT_EQ(term.finish().status, 0);
-  EXPECT_EQ(files(*taught), files(*fed));
+  EXPECT_EQ(taught->rawFiles(), fed->rawFiles());
 }
 
 // SIGINT or SIGTERM while the text is still being read: the teach stops
@@ -122,7 +117,7 @@ TEST_F(TeachProcessTest, SkipsLinesThatCannotBeTypedAndGoesOn) {
 TEST_F(TeachProcessTest, InterruptedTeachChangesNothing) {
   for (int signal : {SIGINT, SIGTERM}) {
     auto base = starterBase();
-    const Files before = files(*base);
+    const Files before = base->rawFiles();
     ChildProcess term(SOBESEDNIK_TERM, base->location(), {}, {"--teach", "-"});
     ASSERT_TRUE(term.write(variedText()));
     // Wait until the program catches the signal, then send it.
@@ -144,7 +139,7 @@ TEST_F(TeachProcessTest, InterruptedTeachChangesNothing) {
     EXPECT_EQ(result.status, 130) << "signal " << signal << ": " << result.err;
     EXPECT_NE(result.err.find("Обучение прервано: файлы базы не изменены."), std::string::npos)
         << result.err;
-    EXPECT_EQ(files(*base), before) << "signal " << signal;
+    EXPECT_EQ(base->rawFiles(), before) << "signal " << signal;
   }
 }
 
@@ -155,9 +150,9 @@ TEST_F(TeachProcessTest, KilledTeachLeavesEveryFileWhole) {
   std::string text;
   for (int i = 0; i < 4; ++i) text += variedText();
   auto done = starterBase();
-  const Files before = files(*done);
+  const Files before = done->rawFiles();
   ASSERT_EQ(teach(*done, text).status, 0);
-  const Files after = files(*done);
+  const Files after = done->rawFiles();
   int beforeSeen = 0;
   int afterSeen = 0;
   for (int kill = 0; kill < 30; ++kill) {
@@ -176,7 +171,7 @@ TEST_F(TeachProcessTest, KilledTeachLeavesEveryFileWhole) {
     // kill cut off: then the files are all as before or all as after.
     ChildProcess next(SOBESEDNIK_TERM, base->location());
     ASSERT_EQ(next.finish().status, 0);
-    const Files now = files(*base);
+    const Files now = base->rawFiles();
     EXPECT_TRUE(now == before || now == after) << "after a kill at " << kill * 4 << " ms";
     beforeSeen += now == before;
     afterSeen += now == after;
@@ -189,16 +184,16 @@ TEST_F(TeachProcessTest, KilledTeachLeavesEveryFileWhole) {
 // meanwhile, and teaches once the folder is free.
 TEST_F(TeachProcessTest, WaitsForAFolderThatAnotherProgramHolds) {
   auto base = starterBase();
-  const Files before = files(*base);
+  const Files before = base->rawFiles();
   std::optional<BaseFolder::Lock> held = base->folder().lock();
   writeFile(base->location() + "/text.txt", variedText());
   ChildProcess term(SOBESEDNIK_TERM, base->location(), {}, {"--seed", "9", "--teach", "text.txt"});
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(files(*base), before) << "nothing changes while the folder is held";
+  EXPECT_EQ(base->rawFiles(), before) << "nothing changes while the folder is held";
   held.reset();
   const ChildProcess::Result result = term.finish();
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(files(*base), before);
+  EXPECT_NE(base->rawFiles(), before);
 }
 
 }  // namespace

@@ -52,12 +52,6 @@ std::vector<TeachLine> variedLines() {
   return lines;
 }
 
-std::map<std::string, std::string> filesOf(const TestBase& base) {
-  std::map<std::string, std::string> files;
-  for (const std::string& file : testing::kBaseFiles) files[file] = base.raw(file);
-  return files;
-}
-
 TEST(TeachTest, LeavesTheBaseAsSayingTheLinesOneByOneDoes) {
   const std::vector<TeachLine> lines = variedLines();
 
@@ -76,7 +70,7 @@ TEST(TeachTest, LeavesTheBaseAsSayingTheLinesOneByOneDoes) {
   std::atomic<bool> cancel{false};
   const TeachSummary summary = teach(taught.folder(), teachRandom, lines, nullptr, cancel);
 
-  EXPECT_EQ(filesOf(taught), filesOf(byHand));
+  EXPECT_EQ(taught.rawFiles(), byHand.rawFiles());
   EXPECT_EQ(summary.said, lines.size());
   EXPECT_EQ(summary.byRepeat + summary.byRudeness + summary.byKeyword + summary.byMemory,
             lines.size());
@@ -122,7 +116,7 @@ TEST(TeachTest, CancelledOrFailedTeachLeavesEveryFile) {
     writeBase(base);
     const std::string what = how;
     if (what == "W1.Dat read-only") base.setMode("W1.Dat", 0444);
-    const auto before = filesOf(base);
+    const auto before = base.rawFiles();
     const std::vector<TeachLine> lines = variedLines();
     SeededRandom random(3);
     std::atomic<bool> cancel{false};
@@ -139,7 +133,7 @@ TEST(TeachTest, CancelledOrFailedTeachLeavesEveryFile) {
       const TeachSummary summary = teach(base.folder(), random, lines, progress, cancel);
       EXPECT_TRUE(summary.cancelled) << how;
     }
-    EXPECT_EQ(filesOf(base), before) << how;
+    EXPECT_EQ(base.rawFiles(), before) << how;
     EXPECT_FALSE(base.folder().deferring()) << how;
     EXPECT_EQ(base.entries().size(), 6u) << how << ": no temporary file";
   }

@@ -33,12 +33,6 @@ struct Key {
 };
 constexpr Key kKeys[] = {{"Ctrl+C", CTRL_C_EVENT}};
 
-Files files(const TestBase& base) {
-  Files files;
-  for (const std::string& file : testing::kBaseFiles) files[file] = base.raw(file);
-  return files;
-}
-
 // Presses `key` once `process` has read all its input, and gives how it
 // ended. A program that does not read it is killed, and the test fails.
 ChildProcess::Result pressWhenRead(ChildProcess& process, const Key& key) {
@@ -57,14 +51,14 @@ TEST(ConsoleControlTest, TeachReadingStandardInput) {
   for (const Key& key : kKeys) {
     TestBase base(TestBase::Where::kDisk);
     base.writeStarterBase();
-    const Files before = files(base);
+    const Files before = base.rawFiles();
     ChildProcess term(SOBESEDNIK_TERM, base.location(), {}, {"--teach", "-"});
     ASSERT_TRUE(term.write("привет\nкак дела?\n")) << key.name;
     const ChildProcess::Result result = pressWhenRead(term, key);
     EXPECT_EQ(result.status, 130) << key.name << ": " << result.err;
     EXPECT_EQ(result.err, kInterrupted) << key.name;
     EXPECT_EQ(result.out, "") << key.name;
-    EXPECT_EQ(files(base), before) << key.name;
+    EXPECT_EQ(base.rawFiles(), before) << key.name;
   }
 }
 
@@ -74,7 +68,7 @@ TEST(ConsoleControlTest, TeachWaitingForAHeldFolder) {
   for (const Key& key : kKeys) {
     TestBase base(TestBase::Where::kDisk);
     base.writeStarterBase();
-    const Files before = files(base);
+    const Files before = base.rawFiles();
     const BaseFolder::Lock held = base.folder().lock();
     ChildProcess term(SOBESEDNIK_TERM, base.location(), {}, {"--teach", "-"});
     ASSERT_TRUE(term.write("привет\nкак дела?\n")) << key.name;
@@ -84,7 +78,7 @@ TEST(ConsoleControlTest, TeachWaitingForAHeldFolder) {
     const ChildProcess::Result result = term.finish();
     EXPECT_EQ(result.status, 130) << key.name << ": " << result.err;
     EXPECT_EQ(result.err, kInterrupted) << key.name;
-    EXPECT_EQ(files(base), before) << key.name;
+    EXPECT_EQ(base.rawFiles(), before) << key.name;
   }
 }
 
@@ -95,14 +89,14 @@ TEST(ConsoleControlTest, SayWaitingForAHeldFolder) {
   base.writeStarterBase();
   ChildProcess term(SOBESEDNIK_TERM, base.location());
   ASSERT_EQ(term.readErrorLines(2), "Загрузка окончена\nЗагружено фраз выученных программой: 0\n");
-  const Files before = files(base);
+  const Files before = base.rawFiles();
   std::optional<BaseFolder::Lock> held = base.folder().lock();
   ASSERT_TRUE(term.write("привет\n"));
   const ChildProcess::Result result = pressWhenRead(term, kKeys[0]);
   EXPECT_EQ(result.status, 130) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(files(base), before);
+  EXPECT_EQ(base.rawFiles(), before);
 }
 
 }  // namespace

@@ -27,12 +27,6 @@ using Files = std::map<std::string, std::string>;
 
 const std::string kInterrupted = "Обучение прервано: файлы базы не изменены.\n";
 
-Files files(const TestBase& base) {
-  Files files;
-  for (const std::string& file : testing::kBaseFiles) files[file] = base.raw(file);
-  return files;
-}
-
 // Whether `pid` sleeps between two attempts at a lock (nanosleep).
 bool sleeping(pid_t pid) {
   const long call = testing::waitingInSystemCall(pid);
@@ -65,7 +59,7 @@ TEST(TermInterruptTest, TeachWaitingForAHeldFolder) {
     TestBase base(TestBase::Where::kDisk);
     base.writeStarterBase();
     std::ofstream(base.location() + "/text.txt") << "привет\nкак дела?\n";
-    const Files before = files(base);
+    const Files before = base.rawFiles();
     const BaseFolder::Lock held = base.folder().lock();
     ChildProcess term(SOBESEDNIK_TERM, base.location(), {}, {"--teach", "text.txt"});
     const ChildProcess::Result result = interruptWhen(term, signal, [&](pid_t pid) {
@@ -74,7 +68,7 @@ TEST(TermInterruptTest, TeachWaitingForAHeldFolder) {
     EXPECT_EQ(result.status, 130) << "signal " << signal << ": " << result.err;
     EXPECT_EQ(result.err, kInterrupted) << "signal " << signal;
     EXPECT_EQ(result.out, "") << "signal " << signal;
-    EXPECT_EQ(files(base), before) << "signal " << signal;
+    EXPECT_EQ(base.rawFiles(), before) << "signal " << signal;
   }
 }
 
@@ -83,7 +77,7 @@ TEST(TermInterruptTest, TeachWaitingForAHeldFolder) {
 TEST(TermInterruptTest, TeachReadingStandardInput) {
   TestBase base(TestBase::Where::kDisk);
   base.writeStarterBase();
-  const Files before = files(base);
+  const Files before = base.rawFiles();
   ChildProcess term(SOBESEDNIK_TERM, base.location(), {}, {"--teach", "-"});
   ASSERT_TRUE(term.write("привет\nкак дела?\n"));
   const ChildProcess::Result result = interruptWhen(term, SIGINT, [](pid_t pid) {
@@ -91,7 +85,7 @@ TEST(TermInterruptTest, TeachReadingStandardInput) {
   });
   EXPECT_EQ(result.status, 130) << result.err;
   EXPECT_EQ(result.err, kInterrupted);
-  EXPECT_EQ(files(base), before);
+  EXPECT_EQ(base.rawFiles(), before);
 }
 
 // A say command of the conversation waits for a folder that another program
@@ -102,7 +96,7 @@ TEST(TermInterruptTest, SayWaitingForAHeldFolder) {
   base.writeStarterBase();
   ChildProcess term(SOBESEDNIK_TERM, base.location());
   ASSERT_EQ(term.readErrorLines(2), "Загрузка окончена\nЗагружено фраз выученных программой: 0\n");
-  const Files before = files(base);
+  const Files before = base.rawFiles();
   std::optional<BaseFolder::Lock> held = base.folder().lock();
   ASSERT_TRUE(term.write("привет\n"));
   const ChildProcess::Result result = interruptWhen(
@@ -110,7 +104,7 @@ TEST(TermInterruptTest, SayWaitingForAHeldFolder) {
   EXPECT_EQ(result.status, 128 + SIGINT) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(files(base), before);
+  EXPECT_EQ(base.rawFiles(), before);
 }
 
 }  // namespace

@@ -75,6 +75,12 @@ std::string TestBase::raw(std::string_view file) const {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::map<std::string, std::string> TestBase::rawFiles() const {
+  std::map<std::string, std::string> files;
+  for (const std::string& file : kBaseFiles) files[file] = raw(file);
+  return files;
+}
+
 std::vector<std::string> TestBase::lines(std::string_view file) const {
   return decodeBaseFile(raw(file));
 }

@@ -3,6 +3,7 @@
 // the process's current directory, so tests can run in parallel.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ class TestBase {
   void writeRaw(std::string_view file, std::string_view bytes);
   // The bytes of Base/<file>; "" when it does not exist.
   std::string raw(std::string_view file) const;
+  // The bytes of each of the six Base files, by name (kBaseFiles).
+  std::map<std::string, std::string> rawFiles() const;
   // The lines of Base/<file> as the phrase base reads them.
   std::vector<std::string> lines(std::string_view file) const;
   bool exists(std::string_view file) const;

@@ -24,6 +24,14 @@ constexpr std::uint8_t kLive = 1;     // its line is in the list
 constexpr std::uint8_t kKeyed = 2;    // its line is not line 0 and has a key delimiter
 constexpr std::uint8_t kReplies = 4;  // ... with something after it
 
+// The text by which a key is chained in the table: its word, so that the
+// probes of the keyword stage, which are words of the input, find « КОТ»,
+// «КОТ » and «КОТ» in one chain; a key of spaces alone by itself.
+std::string_view chainText(std::string_view key) {
+  const std::string_view word = keyPattern(key).word;
+  return word.empty() ? key : word;
+}
+
 // How many of the key `lengths` (ascending) may be probed from a start with
 // `rest` characters left in the input: all up to `rest`, or only those
 // shorter than the start filter's when no key starts as the input does there
@@ -36,11 +44,15 @@ std::size_t candidatesAt(const std::vector<std::size_t>& lengths, std::size_t re
 }
 
 // What the index keeps of a line other than line 0: its flags (kKeyed,
-// kReplies), and for a keyed line the length and tag of its key.
+// kReplies), and for a keyed line its tag and what the keyword stage matches
+// of its key: the word (keyPattern), `offset` characters into the line and
+// `length` long; `length` is 0 for a key of spaces alone, which never matches.
 struct LineKey {
   std::uint8_t flags = 0;
+  std::size_t offset = 0;
   std::size_t length = 0;
   std::uint32_t tag = 0;
+  bool matches() const { return (flags & kReplies) != 0 && length != 0; }
 };
 
 inline LineKey keyOf(std::string_view line) {
@@ -49,8 +61,12 @@ inline LineKey keyOf(std::string_view line) {
   if (delimiter == std::string_view::npos) return key;
   key.flags = kKeyed;
   if (delimiter + 1 < line.size()) key.flags |= kReplies;
-  key.length = delimiter;
-  key.tag = keyTag(keyHash(line.substr(0, delimiter)));
+  const std::string_view text = line.substr(0, delimiter);
+  const KeyPattern pattern = keyPattern(text);
+  key.offset = static_cast<std::size_t>(pattern.word.data() - text.data());
+  key.length = pattern.word.size();
+  if (pattern.word.empty()) key.offset = 0;
+  key.tag = keyTag(keyHash(chainText(text)));
   return key;
 }
 
@@ -66,14 +82,18 @@ inline LineKey keyOf(std::string_view line) {
 // the count is always the number of characters just taken, one after
 // another, that equal the key's first characters in order, and when it
 // reaches L the last L characters taken are the key: a key the scan finds is
-// a substring of `phraseKey`, of a length that some key with replies has.
-// Every such substring is probed (the start filter passes over a substring
-// only when no key with replies of its length, StartFilter::kLength or more,
-// starts as it does), so every line the scan would hit is a candidate; the
-// scan itself, run on each candidate's key, drops the keys that are
-// substrings but are not found (АБ in ААБ). Of the lines with one key the
-// one nearest the top is taken, and of all keys found the line nearest the
-// top: the line where the line-by-line search stops.
+// a substring of `phraseKey`. A whole-word key is found only where its word
+// stands in `phraseKey`. So every key found has its word (the key itself,
+// for a key without a space at an end) as a substring, of a length that the
+// word of some key with replies has. Every such substring is probed (the
+// start filter passes over a substring only when no word of a key with
+// replies of its length, StartFilter::kLength or more, starts as it does),
+// and keys are chained by their words, so every line the stage would hit is
+// a candidate; wordKeyFound, run on each candidate's key, drops the keys
+// that are there but are not found (АБ in ААБ, « КОТ» in «СКОТ»). Of the
+// lines with one word the one nearest the top is taken, and of all keys
+// found the line nearest the top: the line where the line-by-line search
+// stops.
 std::optional<std::size_t> KeyIndex::keywordLine(std::string_view phraseKey) {
   if (!refresh()) {
     ++scans_;
@@ -128,19 +148,24 @@ std::uint32_t KeyIndex::firstKeywordStamp(std::string_view phraseKey) const {
 }
 
 // Of the chain from `head` on, the stamp nearer the top than `best` of the
-// first line with replies whose key is `probe`, when the keyword scan finds
-// `probe` in `phraseKey`; `best` otherwise.
+// first line with replies whose key has the word `probe` and is found in
+// `phraseKey` (wordKeyFound); `best` otherwise.
 std::uint32_t KeyIndex::firstFound(std::uint32_t head, std::uint32_t best, std::string_view probe,
                                    std::string_view phraseKey) const {
-  std::optional<bool> found;  // the scan's answer for this key, once asked
+  // The answer for each kind of key with this word (a space at its start, at
+  // its end), once asked.
+  std::optional<bool> found[4];
   // Stamps run in file order and kNone ends the chain, so the loop stops at
   // the first line that is no nearer the top than the best so far.
   for (std::uint32_t stamp = head; stamp < best; stamp = next_[stamp]) {
     if ((flags_[stamp] & kReplies) == 0) continue;
     const std::string_view line = lines_.line(lineOf(stamp));
-    if (findKeyDelimiter(line) != probe.size() || !line.starts_with(probe)) continue;
-    if (!found) found = keywordFound(probe, phraseKey);
-    if (*found) return stamp;
+    const std::string_view key = line.substr(0, findKeyDelimiter(line));
+    const KeyPattern pattern = keyPattern(key);
+    if (pattern.word != probe) continue;
+    std::optional<bool>& kind = found[(pattern.wordStart ? 2 : 0) + (pattern.wordEnd ? 1 : 0)];
+    if (!kind) kind = wordKeyFound(key, phraseKey);
+    if (*kind) return stamp;
   }
   return best;
 }
@@ -148,7 +173,7 @@ std::uint32_t KeyIndex::firstFound(std::uint32_t head, std::uint32_t best, std::
 std::optional<std::size_t> KeyIndex::keyLine(std::string_view key) {
   if (!refresh()) return firstKeyLine(lines_, key);
   if (key.empty()) return std::nullopt;  // every key has a character
-  for (std::uint32_t stamp = table_.head(keyTag(keyHash(key))); stamp != kNone;
+  for (std::uint32_t stamp = table_.head(keyTag(keyHash(chainText(key)))); stamp != kNone;
        stamp = next_[stamp]) {
     const std::size_t line = lineOf(stamp);
     if (learningKey(lines_.line(line)) == key) return line;
@@ -169,9 +194,10 @@ void KeyIndex::add(std::string text) {
     const auto stamp = static_cast<std::uint32_t>(flags_.size());
     pushStamp(kLive | key.flags);
     if ((key.flags & kKeyed) != 0) link(stamp, key.tag);
-    if ((key.flags & kReplies) != 0) {
+    if (key.matches()) {
       lengths_.add(key.length);
-      starts_.note(std::string_view(lines_.line(lines_.count() - 1)).substr(0, key.length));
+      starts_.note(
+          std::string_view(lines_.line(lines_.count() - 1)).substr(key.offset, key.length));
     }
     version_ = lines_.version();
   } catch (const std::bad_alloc&) {
@@ -195,7 +221,7 @@ void KeyIndex::remove(std::size_t i) {
     return;
   }
   if ((key.flags & kKeyed) != 0) unlink(stamp, key.tag);
-  if ((key.flags & kReplies) != 0) lengths_.remove(key.length);
+  if (key.matches()) lengths_.remove(key.length);
   flags_[stamp] = 0;
   live_.add(stamp, -1);
   ++dead_;
@@ -221,12 +247,12 @@ void KeyIndex::replace(std::size_t i, std::string text) {
     return;
   }
   try {
-    if ((after.flags & kReplies) != 0) {
+    if (after.matches()) {
       lengths_.add(after.length);
-      starts_.note(std::string_view(lines_.line(i)).substr(0, after.length));
+      starts_.note(std::string_view(lines_.line(i)).substr(after.offset, after.length));
     }
     if ((before.flags & kKeyed) != 0) unlink(stamp, before.tag);
-    if ((before.flags & kReplies) != 0) lengths_.remove(before.length);
+    if (before.matches()) lengths_.remove(before.length);
     flags_[stamp] = static_cast<std::uint8_t>(kLive | after.flags);
     if ((after.flags & kKeyed) != 0) linkInOrder(stamp, after.tag);
     version_ = lines_.version();
@@ -281,9 +307,9 @@ std::uint32_t KeyIndex::readKeyLine(std::size_t i) {
   if ((key.flags & kKeyed) == 0) return 0;
   flags_[i] |= key.flags;
   table_.prefetch(key.tag);
-  if ((key.flags & kReplies) != 0) {
+  if (key.matches()) {
     lengths_.add(key.length);
-    starts_.note(line.substr(0, key.length));
+    starts_.note(line.substr(key.offset, key.length));
   }
   return key.tag;
 }

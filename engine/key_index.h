@@ -5,13 +5,16 @@
 // It answers exactly as the line-by-line searches of key_search.h do over
 // the lines that the list holds when it is asked:
 //   keywordLine(PhraseKey)  the first line from line 1 on with replies whose
-//                           key the keyword scan finds in PhraseKey;
+//                           key the keyword stage finds in PhraseKey
+//                           (wordKeyFound: a space at an end of a key stands
+//                           for a word boundary);
 //   keyLine(key)            the first line from line 1 on whose key is `key`.
-// A key that the scan finds is a substring of PhraseKey, so keywordLine hashes
-// the substrings of PhraseKey of the lengths that keys have, from the places
-// where a key may start (a small filter of the keys' first characters), runs
-// the scan only on the lines whose key equals one of them, and takes the line
-// nearest the top. An input with more such substrings than eight times the
+// The word of a key that the stage finds (the key without the spaces at its
+// ends) is a substring of PhraseKey, so keywordLine hashes the substrings of
+// PhraseKey of the lengths that the words of keys have, from the places
+// where a word may start (a small filter of the words' first characters),
+// runs the match only on the lines whose word equals one of them, and takes
+// the line nearest the top. An input with more such substrings than eight times the
 // keys (a line read costs about as much as eight probes) is searched line by
 // line instead.
 //
@@ -24,9 +27,10 @@
 //
 // What it keeps: a stamp for every line it has seen, in list order, with a
 // Fenwick tree of the live ones that turns stamps into line numbers and back;
-// a KeyTable from each key's tag to the first of its lines, whose stamps
-// chain on to the next line with that tag; the KeyLengths of the keys with
-// replies, and a StartFilter of how they start and how long they are.
+// a KeyTable from the tag of each key's word to the first of its lines, whose
+// stamps chain on to the next line with that tag (« КОТ», «КОТ » and «КОТ»
+// share a chain); the KeyLengths of the words of the keys with replies, and a
+// StartFilter of how they start and how long they are.
 #pragma once
 
 #include <cstddef>
@@ -52,8 +56,8 @@ class KeyIndex {
   KeyIndex& operator=(const KeyIndex&) = delete;
 
   // The first line from line 1 on that has replies and whose key the keyword
-  // scan finds in `phraseKey`; nullopt when there is none. The same line as
-  // firstKeywordLine(lines, phraseKey).
+  // stage finds in `phraseKey` (wordKeyFound); nullopt when there is none. The
+  // same line as firstKeywordLine(lines, phraseKey).
   std::optional<std::size_t> keywordLine(std::string_view phraseKey);
 
   // The first line from line 1 on whose key equals `key`; nullopt when there

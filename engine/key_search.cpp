@@ -10,7 +10,7 @@ std::optional<std::size_t> firstKeywordLine(const LineList& words, std::string_v
     const std::size_t delimiter = findKeyDelimiter(line);
     // A line with replies: a key delimiter with something after it.
     if (delimiter == std::string_view::npos || delimiter + 1 == line.size()) return false;
-    return keywordFound(line.substr(0, delimiter), phraseKey);
+    return wordKeyFound(line.substr(0, delimiter), phraseKey);
   });
 }
 

@@ -14,7 +14,7 @@
 namespace sobesednik {
 
 // The first line from line 1 on that has replies and whose key the keyword
-// scan finds in `phraseKey`; nullopt when there is none.
+// stage finds in `phraseKey` (wordKeyFound); nullopt when there is none.
 // Example: over {"H", "АБ^Нет.;", "Б^Да.;"}, firstKeywordLine(words, "ААБ") == 2.
 std::optional<std::size_t> firstKeywordLine(const LineList& words, std::string_view phraseKey);
 

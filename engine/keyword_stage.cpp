@@ -5,6 +5,7 @@
 
 #include "base_names.h"
 #include "key_line.h"
+#include "keyword_scan.h"
 
 namespace sobesednik {
 
@@ -27,7 +28,7 @@ StageOutcome keywordStage(StageContext& context) {
   origin.line = *hit;
   origin.lineText = std::string(line);
   origin.key = std::string(line.substr(0, delimiter));
-  origin.keyAt = context.values.PhraseKey.find(origin.key);
+  origin.keyAt = wordKeyFoundAt(origin.key, context.values.PhraseKey);
   return StageOutcome::kEndsPipeline;
 }
 

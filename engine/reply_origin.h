@@ -20,7 +20,7 @@ struct ReplyOrigin {
   std::optional<std::size_t> line;  // the line drawn; nullopt when the file had none
   std::string lineText;             // that line as it stood when it was drawn
   std::string key;                  // a key's reply: the key
-  std::size_t keyAt = 0;            // a key's reply: where the key starts in the input
+  std::size_t keyAt = 0;            // a key's reply: where its word starts in the input
 };
 
 }  // namespace sobesednik

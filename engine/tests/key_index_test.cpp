@@ -73,6 +73,21 @@ TEST(KeyIndexTest, KeywordLine) {
       {"; in the key", {"H", "А;Б^В;"}, "Х А;Б", 1},
       {"key longer than the input", {"H", "ПРИВЕТ ВСЕМ^А;"}, "ПРИВЕТ", std::nullopt},
       {"empty input", {"H", "А^Б;"}, "", std::nullopt},
+      {"word at the start", {"H", " КОТ^А;"}, "КОТ УМЕР", 1},
+      {"word at the end", {"H", "КОТ ^А;"}, "МОЙ КОТ", 1},
+      {"word inside another: not at its start", {"H", " КОТ^А;", "О^Б;"}, "СКОТ", 2},
+      {"word inside another: not at its end", {"H", "КОТ ^А;", "О^Б;"}, "КОТОРЫЙ", 2},
+      {"boundary at the start only", {"H", " КОТ^А;"}, "КОТОРЫЙ", 1},
+      {"punctuation is a boundary", {"H", " КОТ ^А;"}, "ЭТО,КОТ!", 1},
+      {"digit is a boundary", {"H", " КОТ ^А;"}, "2КОТ3", 1},
+      {"Latin letter is no boundary", {"H", " КОТ ^А;"}, "xКОТ", std::nullopt},
+      {"Ё is no boundary", {"H", " КОТ ^А;"}, "КОТЁ", std::nullopt},
+      {"later occurrence at a boundary", {"H", " КОТ ^А;"}, "СКОТ КОТ", 1},
+      {"without the quirk of the scan", {"H", " АБ^А;"}, "ААБ АБ", 1},
+      {"the two kinds in one chain", {"H", " КОТ^А;", "КОТ^Б;"}, "СКОТ", 2},
+      {"two-word key", {"H", " КОТ УМЕР^А;"}, "КОТ УМЕР.", 1},
+      {"inner space is literal", {"H", " КОТ УМЕР^А;"}, "КОТ,УМЕР", std::nullopt},
+      {"key of spaces alone never matches", {"H", " ^А;", "  ^Б;", "Я^В;"}, "Я  Я", 3},
       {"long input, searched line by line",
        {"H", "Б^Нет;", "А^Да;"},
        "ВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВВ А",
@@ -98,6 +113,9 @@ TEST(KeyIndexTest, KeyLine) {
       {"caret first", {"H", "^ДА^"}, "^ДА", 1},
       {"a key read back short", {"H", "А^Б^"}, "А^Б", std::nullopt},
       {"empty key", {"H", "^", "А^"}, "", std::nullopt},
+      {"whole-word key is the key as written", {"H", "КОТ^", " КОТ^"}, " КОТ", 2},
+      {"word of a whole-word key is another key", {"H", " КОТ ^"}, "КОТ", std::nullopt},
+      {"key of spaces alone", {"H", "А^", "  ^"}, "  ", 2},
   };
   for (const SearchCase& c : cases) {
     LineList lines(cpLines(c.words));
@@ -126,12 +144,14 @@ class RandomWords {
     maxKey_ = 2 + below(5);
   }
 
-  // A character of a key or an input: mostly letters, now and then "^", ";" or a space.
+  // A character of a key or an input: mostly letters, now and then "^", ";",
+  // a space or another character that is no letter.
   char character() {
     const std::size_t roll = below(40);
     if (roll == 0) return '^';
     if (roll == 1) return ';';
-    if (roll == 2) return ' ';
+    if (roll == 2 || roll == 3) return ' ';
+    if (roll == 4) return '!';
     return letters_[below(letters_.size())];
   }
   std::string text(std::size_t length) {
@@ -139,12 +159,16 @@ class RandomWords {
     for (std::size_t i = 0; i < length; ++i) s += character();
     return s;
   }
-  // A key as the learning stage writes one: no "^" after its first character.
+  // A key as the learning stage writes one: no "^" after its first character;
+  // often a whole-word key, with a space at an end, now and then only spaces.
   std::string key() {
     if (!keys_.empty() && chance(25)) return keys_[below(keys_.size())];
     std::string k = text(1 + below(maxKey_));
     for (std::size_t i = 1; i < k.size(); ++i)
       if (k[i] == '^') k[i] = letters_[0];
+    if (chance(2)) k = std::string(1 + below(2), ' ');
+    if (chance(20)) k.insert(0, " ");
+    if (chance(20)) k += ' ';
     keys_.push_back(k);
     return k;
   }
@@ -185,25 +209,31 @@ class RandomWords {
   std::vector<std::string> keys_;
 };
 
-// How often the random inputs tell a correct keyword search from two wrong
+// How often the random inputs tell a correct keyword search from three wrong
 // ones: one that takes a key found whenever it is a substring of the input
-// (no restart rule), and one that takes the last line found, not the first.
+// (no restart rule), one that takes the last line found, not the first, and
+// one that reads a space at an end of a key as a space only (no word
+// boundaries).
 struct Telling {
   std::size_t restartRule = 0;
   std::size_t firstLine = 0;
+  std::size_t wordBoundary = 0;
 
   void count(const LineList& words, std::string_view phraseKey, std::optional<std::size_t> line) {
     std::optional<std::size_t> substring;
     std::optional<std::size_t> last;
+    std::optional<std::size_t> literal;
     for (std::size_t i = 1; i < words.count(); ++i) {
       const std::string_view text = words.line(i);
       if (!hasReplies(text)) continue;
       const std::string_view key = text.substr(0, findKeyDelimiter(text));
       if (!substring && phraseKey.find(key) != std::string_view::npos) substring = i;
-      if (keywordFound(key, phraseKey)) last = i;
+      if (!literal && keywordFound(key, phraseKey)) literal = i;
+      if (wordKeyFound(key, phraseKey)) last = i;
     }
     restartRule += substring != line;
     firstLine += last != line;
+    wordBoundary += literal != line;
   }
 };
 
@@ -253,6 +283,7 @@ TEST(KeyIndexDifferentialTest, RandomBasesAndInputs) {
   EXPECT_LT(scanned, asked / 2);
   EXPECT_GT(telling.restartRule, asked / 50);
   EXPECT_GT(telling.firstLine, asked / 2);
+  EXPECT_GT(telling.wordBoundary, asked / 20);
 }
 
 // The learning stage's changes and the phrase-base window's, made through

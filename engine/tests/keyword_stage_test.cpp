@@ -54,6 +54,13 @@ TEST_F(KeywordStageTest, Hits) {
        0,
        1,
        "Да."},
+      {"whole-word key at the start of the phrase", {"H", " КОТ ^Кот!;"}, "кот", 0, 1, "Кот!"},
+      {"whole-word key passed over inside a word",
+       {"H", " КОТ ^Кот!;", "ОРЫЙ^Который.;"},
+       "который час",
+       0,
+       1,
+       "Который."},
   };
   for (const HitCase& c : cases) {
     writeBase("Words.Dat", c.words);
@@ -79,6 +86,8 @@ TEST_F(KeywordStageTest, Misses) {
       {"no key occurs", {"H", "ПОКА^Да.;"}, "привет"},
       {"only a line without replies", {"H", "ПРИВЕТ^"}, "привет"},
       {"key in lower case does not match the folded input", {"H", "привет^Да.;"}, "привет"},
+      {"whole-word key inside a word", {"H", "КОТ ^Да.;"}, "который"},
+      {"key of spaces alone", {"H", " ^Да.;"}, "кот и пёс"},
   };
   for (const Case& c : cases) {
     writeBase("Words.Dat", c.words);

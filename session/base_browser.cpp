@@ -141,6 +141,12 @@ void BaseBrowser::countRows() {
   }
 }
 
+std::string_view BaseBrowser::line(std::size_t f, std::size_t line) const {
+  const File& file = files_[f];
+  return std::string_view(file.text).substr(file.starts[line],
+                                            file.starts[line + 1] - file.starts[line] - 1);
+}
+
 BaseBrowser::Row BaseBrowser::row(std::size_t i) const {
   Row row;
   for (std::size_t f = kFiles; f-- > 0;) {

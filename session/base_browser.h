@@ -61,6 +61,11 @@ class BaseBrowser {
   // The row of line `line` of file `file`, when it is shown.
   std::optional<std::size_t> rowOf(std::size_t file, std::size_t line) const;
 
+  // The lines of file `file` (index into files()) as read, shown or not:
+  // their count, and line `line` (< lineCount(file)).
+  std::size_t lineCount(std::size_t file) const { return files_[file].lineCount(); }
+  std::string_view line(std::size_t file, std::size_t line) const;
+
   // The lines shown, header rows left out.
   std::size_t lineCount() const { return rowCount_ - headers_; }
 

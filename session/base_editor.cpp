@@ -4,6 +4,7 @@
 #include "base_line_rules.h"
 #include "base_names.h"
 #include "key_line.h"
+#include "key_order.h"
 #include "texts.h"
 #include "typed_line.h"
 
@@ -65,8 +66,27 @@ std::vector<std::string_view> BaseEditor::replies(std::size_t row) const {
   return pieces;
 }
 
+std::string BaseEditor::neverAnswers(std::size_t line) const {
+  constexpr std::size_t kWords = 0;  // Words.Dat among the browser's files
+  if (line == 0 || line >= browser_.lineCount(kWords)) return {};
+  const std::string_view text = browser_.line(kWords, line);
+  if (!hasReplies(text)) return {};  // passed over by the keyword stage anyway
+  const std::string_view key = text.substr(0, findKeyDelimiter(text));
+  std::vector<std::string_view> earlier;
+  std::vector<std::size_t> lines;
+  for (std::size_t i = 1; i < line; ++i) {
+    const std::string_view before = browser_.line(kWords, i);
+    if (!hasReplies(before)) continue;
+    earlier.push_back(before.substr(0, findKeyDelimiter(before)));
+    lines.push_back(i);
+  }
+  const std::optional<std::size_t> by = keyHiddenBy(earlier, key);
+  if (!by) return {};
+  return text::keyNeverAnswers(key, earlier[*by], lines[*by]);
+}
+
 BaseEditor::Result BaseEditor::finish(const BaseEditOutcome& outcome, std::string_view file,
-                                      std::string_view line, std::string_view done) {
+                                      std::string_view line, std::string_view done, bool keyLine) {
   using Kind = BaseEditOutcome::Kind;
   Result result;
   switch (outcome.kind) {
@@ -86,13 +106,20 @@ BaseEditor::Result BaseEditor::finish(const BaseEditOutcome& outcome, std::strin
   }
   result.reread = true;
   const std::string failure = read();
-  if (!failure.empty()) result.error = failure;
+  if (!failure.empty()) {
+    result.error = failure;
+    return result;
+  }
+  if (result.changed && keyLine) {
+    const std::string warning = neverAnswers(outcome.line);
+    if (!warning.empty()) result.notice += " " + warning;
+  }
   return result;
 }
 
 BaseEditor::Result BaseEditor::change(std::size_t row,
                                       const std::optional<std::string>& replacement,
-                                      std::string_view done) {
+                                      std::string_view done, bool keyLine) {
   Result result;
   const std::optional<BaseBrowser::Row> line = lineRow(row);
   if (!line) {
@@ -108,7 +135,8 @@ BaseEditor::Result BaseEditor::change(std::size_t row,
   }
   const LineChange lineChange{file, line->line, std::string(line->text), replacement};
   try {
-    return finish(engine_.changeLine(lineChange), file, replacement.value_or(""), done);
+    return finish(engine_.changeLine(lineChange), file, replacement.value_or(""), done,
+                  keyLine && file == kWordsDat);
   } catch (const BaseFileError& error) {
     result.error = text::errorMessage(error);
     return result;
@@ -124,7 +152,7 @@ BaseEditor::Result BaseEditor::replaceLine(std::size_t row, std::string_view utf
   if (!line.bytes) return Result{false, false, std::move(line.refusal), {}};
   const std::optional<BaseBrowser::Row> at = lineRow(row);
   if (at && at->file == 0) line.bytes = keyLineAsStored(*line.bytes);
-  return change(row, line.bytes, text::lineReplaced());
+  return change(row, line.bytes, text::lineReplaced(), true);
 }
 
 BaseEditor::Result BaseEditor::removeReply(std::size_t row, std::size_t reply) {
@@ -159,7 +187,7 @@ BaseEditor::Result BaseEditor::addKey(std::string_view utf8) {
     return Result{false, false, std::move(*why), {}};
   try {
     const BaseEditOutcome outcome = engine_.addKeyLine(stored);
-    return finish(outcome, kWordsDat, stored, text::keyAdded(outcome.line));
+    return finish(outcome, kWordsDat, stored, text::keyAdded(outcome.line), true);
   } catch (const BaseFileError& error) {
     return Result{false, false, {}, text::errorMessage(error)};
   }

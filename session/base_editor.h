@@ -63,13 +63,19 @@ class BaseEditor {
   Result replaceReply(std::size_t row, std::size_t reply, std::string_view utf8);
   // Adds the key line `utf8` («ключ^ответ;ответ;», the key folded to
   // capitals, a last ";" added) to the end of Words.Dat.
+  // A key line added or written in place of a line of Words.Dat whose key
+  // can never answer, since an earlier key is found in every phrase where it
+  // is (key_order.h), is saved all the same; the notice then says so.
   Result addKey(std::string_view utf8);
 
  private:
   Result change(std::size_t row, const std::optional<std::string>& replacement,
-                std::string_view done);
+                std::string_view done, bool keyLine = false);
   Result finish(const BaseEditOutcome& outcome, std::string_view file, std::string_view line,
-                std::string_view done);
+                std::string_view done, bool keyLine = false);
+  // Why the key line at `line` of Words.Dat, as read, can never answer;
+  // empty when it can.
+  std::string neverAnswers(std::size_t line) const;
   // The line on row `row`, when it is one.
   std::optional<BaseBrowser::Row> lineRow(std::size_t row) const;
 

@@ -12,6 +12,11 @@ bool spaceAtAnEnd(std::string_view text) {
   return !text.empty() && (text.front() == ' ' || text.back() == ' ');
 }
 
+// Two spaces or more at the start or the end of `text`.
+bool spacesAtAnEnd(std::string_view text) {
+  return text.starts_with("  ") || text.ends_with("  ");
+}
+
 }  // namespace
 
 std::optional<std::string> refuseKeyLine(std::string_view line) {
@@ -20,7 +25,8 @@ std::optional<std::string> refuseKeyLine(std::string_view line) {
   if (delimiter == std::string_view::npos) return text::keyDelimiterMissing();
   const std::string_view key = line.substr(0, delimiter);
   if (key.find(';') != std::string_view::npos) return text::semicolonInKey();
-  if (spaceAtAnEnd(key)) return text::spaceAroundKey();
+  if (key.find_first_not_of(' ') == std::string_view::npos) return text::keyOfSpacesOnly();
+  if (spacesAtAnEnd(key)) return text::spaceAroundKey();
   const std::string_view replies = line.substr(delimiter + 1);
   if (replies.empty()) return std::nullopt;
   if (replies.back() != ';') return text::replyUnterminated();

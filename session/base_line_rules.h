@@ -11,9 +11,10 @@
 
 namespace sobesednik {
 
-// A key line: a key of one or more characters without ";" and without
-// spaces at its ends, ended by the first "^" after its first character;
-// then replies, each followed by ";".
+// A key line: a key of one or more characters without ";", not of spaces
+// alone, with at most one space at either end (which stands for a word
+// boundary), ended by the first "^" after its first character; then
+// replies, each followed by ";".
 // Example: refuseKeyLine("ДА^Ага;") is empty; refuseKeyLine("ДА^;") is not.
 std::optional<std::string> refuseKeyLine(std::string_view line);
 

@@ -100,6 +100,9 @@ class Session {
   // Whether line `line` of the dialogue shown (counted from 0 since the start
   // or the last new dialogue) is a reply or a remark of the system.
   bool isReply(std::size_t line) const;
+  // The number of lines of the dialogue shown (since the start or the last
+  // new dialogue).
+  std::size_t shownLines() const { return shown_.size(); }
   // «Почему такой ответ?» on line `line`: where its reply came from, in plain
   // Russian; empty when the line is no reply.
   std::string whyReply(std::size_t line) const;

@@ -6,6 +6,7 @@
 #include "base_location.h"
 #include "cp1251.h"
 #include "forget_lesson.h"
+#include "keyword_scan.h"
 #include "lesson.h"
 #include "never_again.h"
 #include "phrase_search.h"
@@ -302,9 +303,10 @@ std::string whyReply(const ReplyOrigin& origin, std::string_view input) {
     case ReplySource::kRudeness:
       return "В вашей фразе грубое слово, и это упрёк за грубость: " + placeOf(origin) + ".";
     case ReplySource::kKeyword: {
-      const std::string held = origin.keyAt < input.size()
-                                   ? std::string(input.substr(origin.keyAt, origin.key.size()))
-                                   : origin.key;
+      const std::string held =
+          origin.keyAt < input.size()
+              ? std::string(input.substr(origin.keyAt, keyPattern(origin.key).word.size()))
+              : origin.key;
       return "В вашей фразе есть ключ «" + cp1251ToUtf8(origin.key) + "» (в словах «" +
              cp1251ToUtf8(held) +
              "»), и это один из ответов, выученных для него: " + placeOf(origin) + ".";
@@ -435,8 +437,10 @@ std::string semicolonInKey() {
   return "В ключе не может быть «;»: этот знак сбил бы счёт ответов.";
 }
 std::string spaceAroundKey() {
-  return "Ключ не может начинаться или кончаться пробелом: такой ключ искался бы во фразе вместе "
-         "с пробелом.";
+  return "Ключ может начинаться или кончаться только одним пробелом: он значит границу слова.";
+}
+std::string keyOfSpacesOnly() {
+  return "Ключ из одних пробелов не годится: в нём нет слова, и он не найдётся ни в одной фразе.";
 }
 std::string replyUnterminated() {
   return "Каждый ответ кончается знаком «;».";
@@ -482,6 +486,11 @@ std::string replyReplaced() {
 }
 std::string keyAdded(std::size_t line) {
   return "Ключ добавлен: Words.Dat, строка " + number(line + 1) + ".";
+}
+std::string keyNeverAnswers(std::string_view key, std::string_view earlier, std::size_t line) {
+  return "Но ключ «" + cp1251ToUtf8(key) + "» не ответит никогда: раньше в строке " +
+         number(line + 1) + " стоит ключ «" + cp1251ToUtf8(earlier) +
+         "», а он находится в каждой фразе, где есть этот.";
 }
 
 }  // namespace sobesednik::text

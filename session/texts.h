@@ -162,7 +162,8 @@ std::string baseShown(std::size_t lines, bool searched);
 std::string emptyLineRefused();
 std::string keyDelimiterMissing();
 std::string semicolonInKey();
-std::string spaceAroundKey();
+std::string spaceAroundKey();  // two spaces or more at an end of a key
+std::string keyOfSpacesOnly();
 std::string replyUnterminated();
 std::string emptyReplyRefused();
 std::string semicolonInReply();
@@ -179,6 +180,10 @@ std::string replyRemoved();
 std::string lineReplaced();
 std::string replyReplaced();
 std::string keyAdded(std::size_t line);  // its line, from 0
+// The warning after a key line was saved whose key `key` can never answer,
+// since the key `earlier` on line `line` (from 0) of Words.Dat is found in
+// every phrase where it is (Windows-1251 keys).
+std::string keyNeverAnswers(std::string_view key, std::string_view earlier, std::size_t line);
 
 }  // namespace text
 }  // namespace sobesednik

@@ -306,6 +306,18 @@ TEST_F(SessionTest, ForgettingTellsWhatWasNoLongerThereAndWhatFailed) {
 namespace sobesednik {
 namespace {
 
+// A whole-word key: «Почему такой ответ?» names the key as written and the
+// word of the phrase that it matched, at the word's place.
+TEST_F(SessionTest, WhyReplyNamesTheWordOfAWholeWordKey) {
+  base.writePlain("Words.Dat", {testing::cp("Фразы"), testing::cp(" КОТ ^Мяу!;")});
+  ASSERT_TRUE(session.startup().loaded);
+  random.script({0});
+  session.say("Скоты, кот!");
+  EXPECT_EQ(session.whyReply(1),
+            "В вашей фразе есть ключ « КОТ » (в словах «кот»), и это один из ответов, "
+            "выученных для него: строка 2 файла Words.Dat.");
+}
+
 // «Почему такой ответ?» and «Больше так не отвечать» on the lines shown.
 TEST_F(SessionTest, RepliesTellWhereTheyCameFromAndCanBeRemovedThere) {
   base.writePlain("Words.Dat", {testing::cp("Фразы"), testing::cp("ПРИВЕТ^Здравствуй!;Хай;")});

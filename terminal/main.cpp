@@ -67,6 +67,6 @@ int main(int argc, char* argv[]) {
     return sobesednik::runTeach(folder, *random, *command.options.teach, stderr,
                                 sobesednik::isTerminal(stderr));
   sobesednik::TerminalSession session(folder, *random, stdout, stderr,
-                                      sobesednik::isTerminal(stdout));
+                                      sobesednik::isTerminal(stdout), command.options.why);
   return session.run();
 }

@@ -65,6 +65,11 @@ std::optional<std::string> setSeed(TerminalOptions& options, std::string_view va
   return std::nullopt;
 }
 
+std::optional<std::string> setWhy(TerminalOptions& options, std::string_view) {
+  options.why = true;
+  return std::nullopt;
+}
+
 constexpr Option kOptions[] = {
     {"base", "ПАПКА",
      "взять базу фраз из папки ПАПКА: из папки, в которой\n"
@@ -91,6 +96,11 @@ constexpr Option kOptions[] = {
      "строки, равные ему, из W1.Dat и W2.Dat; показать,\n"
      "что удалено",
      Action::kRun, setForget},
+    {"why", "",
+     "после каждого ответа и каждой реплики написать\n"
+     "отдельной строкой, откуда они взяты (как «Почему\n"
+     "такой ответ?» в окне): ключ, память, повтор, упрёк",
+     Action::kRun, setWhy},
     {"help", "", "показать эту справку и выйти", Action::kHelp, nullptr},
     {"version", "", "показать сведения о версии и выйти", Action::kVersion, nullptr},
 };

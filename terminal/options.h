@@ -37,6 +37,9 @@ struct TerminalOptions {
   // --forget ТЕКСТ: remove the text as a reply of every key and as a line of
   // W1.Dat and W2.Dat instead of talking.
   std::optional<std::string> forget;
+  // --why: after each reply and remark, write where it came from (as
+  // «Почему такой ответ?» in the window tells it).
+  bool why = false;
 };
 
 struct CommandLine {

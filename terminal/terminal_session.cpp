@@ -13,10 +13,11 @@ constexpr std::string_view kPrompt = "> ";
 }  // namespace
 
 TerminalSession::TerminalSession(BaseFolder& folder, RandomSource& random, std::FILE* out,
-                                 std::FILE* err, bool interactive)
+                                 std::FILE* err, bool interactive, bool why)
     : out_(out),
       err_(err),
       interactive_(interactive),
+      why_(why),
       transcript_(out, interactive),
       session_(folder, random, std::nullopt) {}
 
@@ -64,13 +65,22 @@ void TerminalSession::handleLine(const std::string& utf8) {
   if (!said.shown) return;
   transcript_.userLine(said.phrase);
   transcript_.systemLine(said.reply);
+  tellWhy();
+}
+
+void TerminalSession::tellWhy() {
+  if (why_ && session_.shownLines() > 0)
+    transcript_.userLine(session_.whyReply(session_.shownLines() - 1));
 }
 
 void TerminalSession::tick() {
   if (interactive_) transcript_.overwriteNextLine();  // the remark replaces the prompt
   const Session::Idle idle = session_.idleTick();
   if (!idle.error.empty()) writeStatus(err_, idle.error);
-  if (idle.remark) transcript_.systemLine(*idle.remark);
+  if (idle.remark) {
+    transcript_.systemLine(*idle.remark);
+    tellWhy();
+  }
   transcript_.overwriteNextLine(false);
   if (idle.remark) prompt();
 }

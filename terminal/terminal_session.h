@@ -23,8 +23,10 @@ class TerminalSession {
   // Standard input is read with waitForInput (system_console.h); `out` and
   // `err` are written as UTF-8. With `interactive` (standard output is a
   // terminal) a prompt is shown and the system's lines are red.
+  // With `why`, each reply and remark is followed by a line that tells where
+  // it came from (Session::whyReply).
   TerminalSession(BaseFolder& folder, RandomSource& random, std::FILE* out, std::FILE* err,
-                  bool interactive);
+                  bool interactive, bool why = false);
 
   // Runs the startup load, then the conversation until the end of the input.
   // Returns the exit status: 0 at the end of the input, 1 when the startup
@@ -38,10 +40,12 @@ class TerminalSession {
   void handleLine(const std::string& utf8);
   void tick();
   void prompt();
+  void tellWhy();
 
   std::FILE* out_;
   std::FILE* err_;
   bool interactive_;
+  bool why_;
   LineReader reader_;
   ConsoleTranscript transcript_;
   Session session_;

@@ -56,6 +56,14 @@ TEST(Options, CommandLinesThatAreRight) {
   }
 }
 
+TEST(Options, WhyIsASwitch) {
+  EXPECT_FALSE(parseCommandLine({}).options.why);
+  EXPECT_TRUE(parseCommandLine({"--why"}).options.why);
+  EXPECT_TRUE(parseCommandLine({"--wh", "--base", "x"}).options.why);
+  EXPECT_EQ(parseCommandLine({"--why=1"}).error,
+            "sobesednik-term: параметр «--why» не допускает аргумента" + hint());
+}
+
 TEST(Options, CommandLinesThatAreWrong) {
   struct Case {
     std::vector<std::string_view> arguments;

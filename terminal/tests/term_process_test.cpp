@@ -101,6 +101,24 @@ TEST_F(TermTest, DialogueLearnsAndAnswers) {
   EXPECT_EQ(readBase("W2.Dat"), (std::vector<std::string>{"Как дела?"}));
 }
 
+// --why: each reply followed by where it came from, in the words of
+// «Почему такой ответ?»; a whole-word key names the word it matched.
+TEST_F(TermTest, WhyTellsWhereEachReplyCameFrom) {
+  writeBase("Words.Dat", {"Фразы", " КОТ ^Мяу!;"});
+  const auto result = run("скоты\nмой кот\nмой кот\n", {"--why"});
+  EXPECT_EQ(result.out,
+            "Скоты.\nКак дела?\n"
+            "Ни одного ключа в вашей фразе нет, и это ответ из памяти: так человек когда-то "
+            "ответил на утверждение собеседника (строка 1 файла W2.Dat).\n"
+            "Мой кот.\nМяу!\n"
+            "В вашей фразе есть ключ « КОТ » (в словах «кот»), и это один из ответов, "
+            "выученных для него: строка 2 файла Words.Dat.\n"
+            "Мой кот.\nТы повторяешься.\n"
+            "Вы повторили свою прошлую фразу, и это замечание о повторе: строка 1 файла "
+            "Povtor.Dat.\n");
+  EXPECT_EQ(result.status, 0);
+}
+
 // A lone CR ends a line as an LF does, so no phrase, key or filed line ever
 // holds one and every learned line reads back whole at the next start.
 TEST_F(TermTest, LoneCrEndsALine) {

@@ -1,17 +1,21 @@
 // The starter phrase base shipped in data/Base: six plain Windows-1251 files
 // with CR LF line ends, read here by path and decoded as the line list decodes
-// them. Every key line of Words.Dat gives two to four whole replies, no key
-// hides a key below it, and no line reads as rude, so the system's own words
-// never draw a rebuke when a user says them back. Two tables check that the
-// keys fire where they should: phrases of a first conversation with the key
-// that must answer each, and phrases whose words hold short keys, answered by
-// the key named or by none.
+// them. Every key line of Words.Dat gives whole replies, enough of them
+// (three at least once the base is made from its sources in data/base-src,
+// two for the base written before them), no key can never answer because a
+// key above it is found wherever it is, and no line reads as rude, so the
+// system's own words never draw a rebuke when a user says them back. Two
+// tables check that the keys fire where they should: phrases of a first
+// conversation with the key that must answer each, and phrases whose words
+// hold short keys, answered by the key named or by none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -23,6 +27,7 @@
 #include "base_file.h"
 #include "cp1251.h"
 #include "key_line.h"
+#include "key_order.h"
 #include "keyword_scan.h"
 #include "rude_words.h"
 #include "upper_fold.h"
@@ -46,6 +51,16 @@ constexpr std::array<StarterFile, 6> kStarterFiles = {{
 }};
 
 constexpr std::size_t kMaxLineBytes = 200;
+
+// The base made from its sources (data/base-src) keeps the rules written for
+// a conversation with anyone: at least three replies a key, and thousands of
+// keys.
+bool madeFromSources() {
+  return std::filesystem::is_directory(SOBESEDNIK_DATA_DIR "/base-src");
+}
+std::size_t minReplies() {
+  return madeFromSources() ? 3 : 2;
+}
 
 std::string readBaseBytes(std::string_view name) {
   const std::string path = std::string(SOBESEDNIK_DATA_DIR "/Base/") + std::string(name);
@@ -74,13 +89,13 @@ std::optional<std::string_view> rudeWordIn(std::string_view phraseKey) {
 }
 
 // The key that answers `phraseKey` in the keyword stage: that of the first key
-// line, from line 1 on, that has replies and whose key the scan finds in it;
-// empty when none does.
+// line, from line 1 on, that has replies and whose key the stage finds in it
+// (a space at an end of a key a word boundary); empty when none does.
 std::string_view answeringKey(const std::vector<std::string>& words, std::string_view phraseKey) {
   for (std::size_t i = 1; i < words.size(); ++i) {
     if (!hasReplies(words[i])) continue;
     const std::string_view key = keyOf(words[i]);
-    if (keywordFound(key, phraseKey)) return key;
+    if (wordKeyFound(key, phraseKey)) return key;
   }
   return {};
 }
@@ -106,13 +121,18 @@ TEST(StarterBaseTest, FilesArePlainCrLfWindows1251Text) {
     }
 
     const std::vector<std::string> lines = decodeBaseFile(bytes);
-    EXPECT_GE(lines.size(), f.minLines) << f.name;
+    // Made from its sources, the base has thousands of keys.
+    const std::size_t minLines = f.name == "Words.Dat" && madeFromSources() ? 2001 : f.minLines;
+    EXPECT_GE(lines.size(), minLines) << f.name;
     std::set<std::string> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string& line = lines[i];
       const std::string where = std::string(f.name) + ":" + std::to_string(i) + " " + shown(line);
       ASSERT_FALSE(line.empty()) << f.name << ":" << i << " is empty";
-      EXPECT_NE(line.front(), ' ') << where;
+      // A key line may begin with the space of a whole-word key.
+      if (f.name != "Words.Dat" || i == 0) {
+        EXPECT_NE(line.front(), ' ') << where;
+      }
       EXPECT_NE(line.back(), ' ') << where;
       EXPECT_LE(line.size(), kMaxLineBytes) << where;
       EXPECT_TRUE(
@@ -135,8 +155,9 @@ TEST(StarterBaseTest, NoLineReadsAsRude) {
 }
 
 // Each draw of the keyword stage, r = 1 to the count of ";" in the line, gives
-// one whole reply, and the replies drawn make up the line after its key.
-TEST(StarterBaseTest, WordsDatKeyLinesGiveTwoToFourWholeReplies) {
+// one whole reply, and the replies drawn make up the line after its key. A key
+// has a word, and at most one space, a word boundary, at either end.
+TEST(StarterBaseTest, WordsDatKeyLinesGiveEnoughWholeReplies) {
   const std::vector<std::string> lines = baseLines("Words.Dat");
   ASSERT_GE(lines.size(), 2u);
   std::set<std::string_view> keys;
@@ -149,11 +170,15 @@ TEST(StarterBaseTest, WordsDatKeyLinesGiveTwoToFourWholeReplies) {
     const std::string_view key = line.substr(0, delimiter);
     EXPECT_EQ(key, upperFold(key)) << where << ": the key holds lowercase letters";
     EXPECT_EQ(key.find(';'), std::string_view::npos) << where;
+    EXPECT_FALSE(key.starts_with("  ") || key.ends_with("  ")) << where;
+    EXPECT_FALSE(keyNeverFound(key)) << where << ": a key of spaces alone";
     EXPECT_TRUE(keys.insert(key).second) << where << ": the key stands on an earlier line";
 
     const auto draws = static_cast<std::size_t>(std::ranges::count(line, ';'));
-    EXPECT_GE(draws, 2u) << where;
-    EXPECT_LE(draws, 4u) << where;
+    EXPECT_GE(draws, minReplies()) << where;
+    if (!madeFromSources()) {
+      EXPECT_LE(draws, 4u) << where;
+    }
     std::string rebuilt = std::string(key) + "^";
     for (std::size_t r = 1; r <= draws; ++r) {
       const std::string_view reply = replyAt(line, delimiter, r);
@@ -168,19 +193,38 @@ TEST(StarterBaseTest, WordsDatKeyLinesGiveTwoToFourWholeReplies) {
   }
 }
 
-// A key found inside a key below it would answer every phrase that holds the
-// lower one, which could then never answer: a key that holds another stands
-// above it («ТЕБЯ ЗОВУТ» above «ЗОВУТ»).
+// A key found wherever a key below it is would answer every phrase that
+// holds the lower one, which could then never answer: a key that holds
+// another stands above it («ТЕБЯ ЗОВУТ» above «ЗОВУТ», « КОТ УМЕР» above
+// « КОТ»), word boundaries respected (key_order.h).
 TEST(StarterBaseTest, NoKeyHidesAKeyBelowIt) {
   const std::vector<std::string> lines = baseLines("Words.Dat");
   std::vector<std::string_view> keys;
   for (std::size_t i = 1; i < lines.size(); ++i) keys.push_back(keyOf(lines[i]));
-  for (std::size_t upper = 0; upper < keys.size(); ++upper) {
-    for (std::size_t lower = upper + 1; lower < keys.size(); ++lower) {
-      EXPECT_FALSE(keywordFound(keys[upper], keys[lower]))
-          << "key " << shown(keys[upper]) << " (line " << upper + 1 << ") is found in key "
-          << shown(keys[lower]) << " (line " << lower + 1 << ")";
+  for (const HiddenKey& hidden : hiddenKeys(keys)) {
+    ADD_FAILURE() << "key " << shown(keys[hidden.key]) << " (line " << hidden.key + 1
+                  << ") never answers: "
+                  << (hidden.by ? "key " + shown(keys[*hidden.by]) + " (line " +
+                                      std::to_string(*hidden.by + 1) +
+                                      ") above it is found wherever it is"
+                                : std::string("it is found in no phrase"));
+  }
+  // Of two keys without word boundaries, the upper is not even found in the
+  // text of the lower (the scan's restart rule leaves a few such phrases to
+  // the lower key, yet the phrase that is the lower key would be the upper's).
+  std::map<std::string_view, std::size_t> plainAbove;
+  for (std::size_t lower = 0; lower < keys.size(); ++lower) {
+    const std::string_view key = keys[lower];
+    if (keyPattern(key).wholeWord()) continue;
+    for (std::size_t from = 0; from < key.size(); ++from) {
+      for (std::size_t length = 1; from + length <= key.size(); ++length) {
+        const auto upper = plainAbove.find(key.substr(from, length));
+        if (upper == plainAbove.end() || !keywordFound(upper->first, key)) continue;
+        ADD_FAILURE() << "key " << shown(upper->first) << " (line " << upper->second + 1
+                      << ") is found in key " << shown(key) << " (line " << lower + 1 << ")";
+      }
     }
+    plainAbove.emplace(key, lower);
   }
 }
 

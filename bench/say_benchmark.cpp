@@ -10,6 +10,10 @@
 // so both see the same load of a shared machine; the counters give the
 // medians and their ratio.
 //
+// BM_StarterKeywordStage and BM_StarterSay measure the command on the road a
+// good starter base makes common, a phrase answered by a key, on the committed
+// starter base and on one of several thousand keys, most of them whole-word.
+//
 // BM_Say/warm runs the commands one after the other on one engine, as a
 // conversation does, so a load of a file that the engine itself last saved
 // reads nothing again. BM_Say/cold gives every command a new engine, so the
@@ -24,8 +28,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 
 #include "base_folder.h"
@@ -33,9 +41,12 @@
 #include "base_names.h"
 #include "key_index.h"
 #include "key_search.h"
+#include "keyword_scan.h"
 #include "keyword_stage.h"
+#include "plain_text.h"
 #include "reply_engine.h"
 #include "rtf_writer.h"
+#include "rude_words.h"
 #include "russian_text.h"
 #include "upper_fold.h"
 
@@ -406,6 +417,159 @@ void BM_StartupLoad(benchmark::State& state) {
   state.counters["floor_median_ms"] = median(floorMs);
   state.counters["ratio"] = median(loadMs) / median(floorMs);
 }
+
+// The starter base as users meet it: most phrases are answered by a key. Two
+// bases: the committed starter base (data/Base/Words.Dat), and one of the
+// size of a base written for a conversation with anyone, in its shape: keys
+// of everyday words, three in four of them whole-word keys (a space at an
+// end), the others stems; three replies each. The inputs are everyday
+// phrases, folded, of which those that a key answers are kept.
+std::vector<std::string> starterShapedWords(std::size_t count) {
+  std::vector<std::string> vocabulary;
+  std::set<std::string> seen;
+  std::vector<std::string> text = makeTextLines(4000, 11);
+  for (std::string& line : makePhraseLines(4000, 12)) text.push_back(std::move(line));
+  for (std::string line : text) {
+    upperFoldInPlace(line);
+    std::string word;
+    for (char c : line + " ") {
+      if (static_cast<unsigned char>(c) >= 0xC0 || c == '\xA8') {
+        word += c;
+      } else {
+        if (word.size() >= 3 && seen.insert(word).second) vocabulary.push_back(word);
+        word.clear();
+      }
+    }
+  }
+  std::vector<std::string> lines = {"H"};
+  std::set<std::string> keys;
+  std::mt19937 random(2026);
+  auto pick = [&] { return vocabulary[random() % vocabulary.size()]; };
+  for (std::size_t i = 0; lines.size() <= count; ++i) {
+    const std::string a = pick();
+    std::string key;
+    switch (i % 4) {
+      case 0:
+        key = a.substr(0, std::max<std::size_t>(3, a.size() - 2));
+        break;
+      case 1:
+        key = " " + a;
+        break;
+      case 2:
+        key = a + " ";
+        break;
+      default:
+        key = " " + a + " " + pick() + " ";
+        break;
+    }
+    if (!keys.insert(key).second) continue;
+    lines.push_back(key +
+                    "^\xCE\xF2\xE2\xE5\xF2 1.;\xCE\xF2\xE2\xE5\xF2 2?;\xCE\xF2\xE2\xE5\xF2 3!;");
+  }
+  return lines;
+}
+
+struct StarterRun {
+  LineList words;
+  std::vector<std::string> inputs;  // folded, each answered by a key
+};
+
+StarterRun& starterRun(bool newSize) {
+  static std::map<bool, std::unique_ptr<StarterRun>> runs;
+  auto& run = runs[newSize];
+  if (run) return *run;
+  run = std::make_unique<StarterRun>();
+  if (newSize) {
+    run->words.assign(starterShapedWords(6000), std::nullopt);
+  } else {
+    std::ifstream in(SOBESEDNIK_DATA_DIR "/Base/Words.Dat", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    run->words.assign(splitPlainText(bytes), std::nullopt);
+  }
+  const auto rude = [](std::string_view phrase) {
+    for (std::string_view word : rudeWordList().subspan(1))
+      if (keywordFound(word, phrase)) return true;
+    return false;
+  };
+  std::vector<std::string> phrases = makeTextLines(10000, 7);
+  for (std::string& line : makePhraseLines(10000, 8)) phrases.push_back(std::move(line));
+  for (std::string phrase : phrases) {
+    upperFoldInPlace(phrase);
+    if (!firstKeywordLine(run->words, phrase) || rude(phrase)) continue;
+    if (!run->inputs.empty() && run->inputs.back() == phrase) continue;  // no repeat
+    run->inputs.push_back(std::move(phrase));
+  }
+  return *run;
+}
+
+// BM_StarterKeywordStage/<base>: the keyword stage through the key index on
+// phrases that a key answers; items: phrases. Counters: the base's key lines
+// and the share of the everyday phrases that a key answers.
+void BM_StarterKeywordStage(benchmark::State& state, bool newSize) {
+  StarterRun& run = starterRun(newSize);
+  KeyIndex index(run.words);
+  index.keywordLine("");
+  std::size_t next = 0;
+  bool hit = true;
+  for (auto _ : state) {
+    const std::optional<std::size_t> line =
+        index.keywordLine(run.inputs[next++ % run.inputs.size()]);
+    hit &= line.has_value();
+    benchmark::DoNotOptimize(line);
+  }
+  if (!hit || run.inputs.empty()) state.SkipWithError("a phrase was not answered by a key");
+  state.SetItemsProcessed(state.iterations());
+  state.counters["key_lines"] = static_cast<double>(run.words.count() - 1);
+  state.counters["answered_share"] = static_cast<double>(run.inputs.size()) / 20000;
+  state.counters["phrases"] = static_cast<double>(run.inputs.size());
+}
+
+// BM_StarterSay/<base>: the whole say command on a warm engine over a Base
+// folder with that Words.Dat, for phrases that a key answers (no file is
+// written). Counter: the median of a command in microseconds.
+void BM_StarterSay(benchmark::State& state, bool newSize) {
+  using Clock = std::chrono::steady_clock;
+  StarterRun& run = starterRun(newSize);
+  std::string pattern = (std::filesystem::temp_directory_path() / "starter-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  const std::filesystem::path folder = pattern;
+  std::filesystem::create_directory(folder / "Base");
+  writeRaw((folder / "Base" / "Words.Dat").string(), writeRtfLines(run.words.lines()));
+  for (const char* file : {"W1.Dat", "W2.Dat", "Povtor.Dat", "X.Dat", "Pause.Dat"})
+    writeRaw((folder / "Base" / file).string(), writeRtfLines({"x"}));
+  {
+    BaseFolder base(folder.string());
+    FixedLine random(0);
+    ReplyEngine engine(base, random);
+    engine.startupLoad();
+    std::vector<double> sayUs;
+    std::size_t next = 0;
+    bool keyed = true;
+    for (auto _ : state) {
+      const std::string& input = run.inputs[next++ % run.inputs.size()];
+      const Clock::time_point start = Clock::now();
+      const std::optional<SayResult> said = engine.say(input);
+      const Clock::time_point end = Clock::now();
+      keyed &= said && said->source == ReplySource::kKeyword;
+      sayUs.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    if (!keyed) state.SkipWithError("a command was not answered by a key");
+    state.counters["say_median_us"] = median(sayUs);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+BENCHMARK_CAPTURE(BM_StarterKeywordStage, old_775, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StarterKeywordStage, new_6000, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StarterSay, old_775, false)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StarterSay, new_6000, true)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void scanSizes(benchmark::internal::Benchmark* b) {
   b->Arg(10'000)->Arg(100'000)->Arg(1'000'000);

@@ -30,7 +30,10 @@ class Program {
   std::size_t below(std::size_t n) { return n == 0 ? 0 : next() % n; }
 
   // A text of up to `most` bytes from a small alphabet, so that keys repeat
-  // and stand inside one another; now and then a "^" or a ";".
+  // and stand inside one another; now and then a "^" or a ";". Letters and
+  // characters that are none (the space, "^", ";") both come often, so keys
+  // with a space at an end, whole-word keys, meet inputs whose words start
+  // and end in every way.
   std::string text(std::size_t most) {
     static constexpr char kLetters[] = {'A', 'B', 'C', ' ', 'A', 'B', '^', ';'};
     std::string s;

@@ -405,6 +405,7 @@ void MainWindow::finishLoad() {
     SetTimer(m_hwnd, kTimer3Startup, kStartupRetryMs, nullptr);
     return;
   }
+  if (m_startup.notice) showInformation(*m_startup.notice);
   showLoadState();
   Timer1Timer();
 }

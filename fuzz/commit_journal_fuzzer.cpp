@@ -6,7 +6,8 @@
 // not acted on is set aside as it was. "@B" in the input stands for the Base
 // folder's absolute path and "@L" for the folder that holds it, so that
 // absolute paths inside and outside it are tried. The current folder is a
-// folder beside Base, so that relative names land where they are seen.
+// folder beside Base, so that relative names land where they are seen; the
+// corpus and the artifacts are therefore named by absolute paths.
 #include <unistd.h>
 
 #include <cstddef>
@@ -26,8 +27,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using sobesednik::fuzz::quoted;
+// Called qualified: std::quoted, which <filesystem> brings, would be
+// found for a std::string too.
 using sobesednik::fuzz::require;
+namespace check = sobesednik::fuzz;
 
 const char* const kBaseFiles[] = {"Words.Dat",  "W1.Dat", "W2.Dat",
                                   "Povtor.Dat", "X.Dat",  "Pause.Dat"};
@@ -62,8 +65,10 @@ std::map<std::string, std::string> outside(const Sandbox& box) {
   return seen;
 }
 
+// Made at the first input and never destroyed: the handler that removes it
+// at the exit runs after the static objects are gone.
 const Sandbox& sandbox() {
-  static const Sandbox box = [] {
+  static const Sandbox& box = *new Sandbox([] {
     char made[] = "/tmp/commit-journal-fuzz-XXXXXX";
     if (::mkdtemp(made) == nullptr) std::abort();
     Sandbox b{made, std::string(made) + "/Base"};
@@ -75,7 +80,7 @@ const Sandbox& sandbox() {
     if (::chdir((b.root + "/here/sub").c_str()) != 0) std::abort();
     std::atexit([] { fs::remove_all(sandbox().root); });
     return b;
-  }();
+  }());
   return box;
 }
 
@@ -111,18 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const sobesednik::CutOffCommit result =
       sobesednik::completeCutOffCommit(sobesednik::defaultEnv(), box.base);
 
-  const std::string what = "journal " + quoted(text);
+  const std::string what = "journal " + check::quoted(text);
   require(outside(box) == before, what + ": a file outside the Base folder changed");
   std::set<std::string> allowed = {".commit", ".commit.not-ours"};
   for (const char* file : kBaseFiles) allowed.insert(file);
   for (const auto& [file, target] : kNewFiles) allowed.insert(file);
   for (const auto& entry : fs::directory_iterator(box.base))
     require(allowed.count(entry.path().filename().string()) == 1,
-            what + ": a new entry " + quoted(entry.path().filename().string()));
+            what + ": a new entry " + check::quoted(entry.path().filename().string()));
   for (const char* file : kBaseFiles) {
     const std::string now = bytesOf(box.base + "/" + file);
     require(now == std::string("old ") + file || now == std::string("new ") + file,
-            what + ": " + file + " holds " + quoted(now));
+            what + ": " + file + " holds " + check::quoted(now));
   }
   const bool aside = fs::exists(box.base + "/.commit.not-ours");
   require(aside == result.foreign.has_value(), what + ": set aside but not told, or told only");

@@ -7,6 +7,7 @@
 
 #include "base_names.h"
 #include "key_line.h"
+#include "normalize.h"
 
 namespace sobesednik {
 namespace {
@@ -23,6 +24,22 @@ bool removeReplyFrom(std::string& line, std::string_view reply) {
   replies.erase(found);
   line = joinReplies(line, delimiter, replies);
   return true;
+}
+
+// The stored inputs of W1.Dat and W2.Dat that the transcript shows as
+// `reply` would come back as replies of the memory stage: they go too.
+void removeShownInputs(BaseFolder& folder, BaseLists& lists, std::string_view reply) {
+  for (const std::string_view name : {kW1Dat, kW2Dat}) {
+    LineList& list = lists.memory(name);
+    folder.load(name, list);
+    bool changed = false;
+    for (std::size_t i = list.count(); i-- > 0;) {
+      if (normalizePhrase(list.line(i)) != reply) continue;
+      lists.removeLine(name, i);
+      changed = true;
+    }
+    if (changed) folder.save(name, list);
+  }
 }
 
 }  // namespace
@@ -58,6 +75,7 @@ NeverAgainOutcome removeReply(BaseFolder& folder, BaseLists& lists, const ReplyO
     lists.removeLine(origin.file, *found);
   }
   folder.save(origin.file, list);
+  if (origin.source == ReplySource::kKeyword) removeShownInputs(folder, lists, reply);
   return NeverAgainOutcome::kRemoved;
 }
 

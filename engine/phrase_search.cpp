@@ -4,7 +4,8 @@
 
 #include "base_names.h"
 #include "key_line.h"
-#include "upper_fold.h"
+#include "normalize.h"
+#include "search_fold.h"
 
 namespace sobesednik {
 namespace {
@@ -12,14 +13,21 @@ namespace {
 using Part = Occurrence::Part;
 
 bool holdsFolded(std::string_view text, const std::string& foldedProbe) {
-  return upperFold(text).find(foldedProbe) != std::string::npos;
+  return searchFold(text).find(foldedProbe) != std::string::npos;
+}
+
+// A stored input of W1.Dat or W2.Dat is found as it is stored and as the
+// transcript shows it.
+bool inputHolds(std::string_view line, const std::string& foldedProbe) {
+  const std::string folded = searchFold(line);
+  return folded.find(foldedProbe) != std::string::npos || shownEndHolds(folded, foldedProbe);
 }
 
 }  // namespace
 
 std::vector<Occurrence> findInBase(BaseFolder& folder, BaseLists& lists, std::string_view text) {
   std::vector<Occurrence> found;
-  const std::string probe = upperFold(text);
+  const std::string probe = searchFold(text);
   folder.load(kWordsDat, lists.words);
   const LineList& words = lists.words;
   for (std::size_t i = 1; i < words.count(); ++i) {
@@ -41,8 +49,9 @@ std::vector<Occurrence> findInBase(BaseFolder& folder, BaseLists& lists, std::st
   };
   for (const auto& [name, list] : files) {
     folder.load(name, *list);
+    const bool inputs = name == kW1Dat || name == kW2Dat;
     for (std::size_t i = 0; i < list->count(); ++i)
-      if (holdsFolded(list->line(i), probe))
+      if (inputs ? inputHolds(list->line(i), probe) : holdsFolded(list->line(i), probe))
         found.push_back({name, i, Part::kLine, list->line(i), {}});
   }
   return found;
@@ -80,7 +89,7 @@ std::vector<Occurrence> forgetText(BaseFolder& folder, BaseLists& lists, std::st
     lines.reserve(list.count());
     const std::size_t before = removed.size();
     for (std::size_t i = 0; i < list.count(); ++i) {
-      if (list.line(i) == text) {
+      if (list.line(i) == text || normalizePhrase(list.line(i)) == text) {
         removed.push_back({name, i, Part::kLine, list.line(i), {}});
       } else {
         lines.push_back(list.line(i));

@@ -24,16 +24,18 @@ struct Occurrence {
 };
 
 // Every place in the six files where `text` (Windows-1251, not empty)
-// stands, letters compared as the keyword scan folds them (upperFold): the
+// stands, letters compared as searchFold folds them (any case, Ё as Е): the
 // keys and each reply of Words.Dat from line 1 on, and the lines of the other
-// five files. Loads the files into `lists`; the caller holds the folder's
+// five files; a line of W1.Dat or W2.Dat also where its shown form
+// (normalizePhrase) holds `text`. Loads the files into `lists`; the caller holds the folder's
 // lock. Throws BaseFileError when a file cannot be read.
 std::vector<Occurrence> findInBase(BaseFolder& folder, BaseLists& lists, std::string_view text);
 
 // Removes every reply of Words.Dat that equals `text` or `phrase` (the text
 // as a say command stores it as a reply), and every line of W1.Dat and
-// W2.Dat that equals `text` (as it is filed); keys stay, also with no
-// replies left. Returns what was removed. Saves each changed file once; the
+// W2.Dat that equals `text` (as it is filed) or whose shown form
+// (normalizePhrase) does (as the transcript shows it); keys stay, also with
+// no replies left. Returns what was removed. Saves each changed file once; the
 // caller holds the folder's lock and defers the saves, so that all change
 // together. Throws BaseFileError.
 std::vector<Occurrence> forgetText(BaseFolder& folder, BaseLists& lists, std::string_view text,

@@ -93,8 +93,7 @@ ForgetOutcome ReplyEngine::forget(const Lesson& lesson) {
 }
 
 NeverAgainOutcome ReplyEngine::neverAgain(const ReplyOrigin& origin, std::string_view reply) {
-  const BaseFolder::Lock lock = lockFolder();
-  return removeReply(folder_, lists_, origin, reply);
+  return changeTogether([&] { return removeReply(folder_, lists_, origin, reply); });
 }
 
 std::vector<Occurrence> ReplyEngine::find(std::string_view text) {

@@ -49,6 +49,9 @@ class ReplyEngine {
   ReplyEngine(const ReplyEngine&) = delete;
   ReplyEngine& operator=(const ReplyEngine&) = delete;
 
+  // The Base folder the engine works on.
+  BaseFolder& folder() const { return folder_; }
+
   // The say command on the raw input `raw` (Windows-1251, as typed). Returns
   // the lines to show and what the command did; nullopt for an empty input,
   // which starts nothing. An input that holds a CR or an LF is refused with

@@ -15,6 +15,8 @@ namespace sobesednik::fuzz {
 
 using Lines = std::vector<std::string>;
 
+// Called as fuzz::quoted: for a std::string, std::quoted (<iomanip>) would be
+// found as well.
 // `text` in double quotes, every byte outside printable ASCII (and the quote
 // and backslash) as \xHH. Example: "a\r" -> "\"a\\x0D\"".
 inline std::string quoted(std::string_view text) {
@@ -56,7 +58,7 @@ inline std::string firstDifference(const Lines& expected, const Lines& got) {
               .first -
           expected[i].begin());
       return "line " + std::to_string(i) + " differs from character " + std::to_string(at) +
-             ": expected " + quoted(expected[i]) + ", got " + quoted(got[i]) + " (" +
+             ": expected " + fuzz::quoted(expected[i]) + ", got " + fuzz::quoted(got[i]) + " (" +
              std::to_string(expected.size()) + " lines expected, " + std::to_string(got.size()) +
              " got)";
     }
@@ -65,7 +67,8 @@ inline std::string firstDifference(const Lines& expected, const Lines& got) {
     const Lines& longer = expected.size() > got.size() ? expected : got;
     return std::to_string(expected.size()) + " lines expected, " + std::to_string(got.size()) +
            " got; the first extra line of the " +
-           (expected.size() > got.size() ? "expected" : "result") + " is " + quoted(longer[common]);
+           (expected.size() > got.size() ? "expected" : "result") + " is " +
+           fuzz::quoted(longer[common]);
   }
   return {};
 }
@@ -83,7 +86,7 @@ inline void requireSaneLines(const Lines& lines, std::size_t inputSize, const st
   std::size_t total = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].find_first_of("\r\n") != std::string::npos)
-      fail(what + ": line " + std::to_string(i) + " holds a line break: " + quoted(lines[i]));
+      fail(what + ": line " + std::to_string(i) + " holds a line break: " + fuzz::quoted(lines[i]));
     total += lines[i].size();
   }
   if (total + lines.size() > inputSize + 1)

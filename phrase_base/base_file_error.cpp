@@ -12,6 +12,7 @@ std::string messageFor(BaseFileError::Kind kind, std::string_view name) {
     case BaseFileError::Kind::kCannotCreate:
       return "Cannot create file " + std::string(name);
     case BaseFileError::Kind::kSaveStream:
+    case BaseFileError::Kind::kUnfinishedCommit:
       return "Failed to Save Stream";
     case BaseFileError::Kind::kBusy:
       return "Base folder held by another program";

@@ -18,12 +18,14 @@ namespace sobesednik {
 class BaseFileError : public std::runtime_error {
  public:
   enum class Kind {
-    kCannotOpen,    // "Cannot open file %s": a load could not open the file
-    kLoadStream,    // "Failed to Load Stream": the file was opened, reading failed
-    kCannotCreate,  // "Cannot create file %s": a save could not create the file
-    kSaveStream,    // "Failed to Save Stream": writing the new content failed
-    kBusy,          // another program held the Base folder for too long (the person reads
-                    // a text of the session layer instead)
+    kCannotOpen,        // "Cannot open file %s": a load could not open the file
+    kLoadStream,        // "Failed to Load Stream": the file was opened, reading failed
+    kCannotCreate,      // "Cannot create file %s": a save could not create the file
+    kSaveStream,        // "Failed to Save Stream": writing the new content failed
+    kBusy,              // another program held the Base folder for too long (the person reads
+                        // a text of the session layer instead)
+    kUnfinishedCommit,  // "Failed to Save Stream": a commit cut off earlier could not be
+                        // completed at the file named (the person is told what to do)
   };
 
   // Builds the error of `kind` for the file that the system calls `name`,

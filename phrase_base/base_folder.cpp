@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "base_file.h"
 #include "base_file_error.h"
@@ -31,6 +32,13 @@ std::string checkedLocation(const std::string& location) {
 
 bool writtenRecently(Env& env, const FileIdentity& identity) {
   return identity.modifiedNs > env.now() - BaseFolder::kRecentWriteNanoseconds;
+}
+
+// "Base\\W1.Dat" for the Base file stored as `file` ("w1.dat").
+std::string systemNameOf(std::string_view file) {
+  for (std::string_view name : {kWordsDat, kW1Dat, kW2Dat, kPovtorDat, kXDat, kPauseDat})
+    if (equalsIgnoringAsciiCase(name.substr(name.find('\\') + 1), file)) return std::string(name);
+  return std::string(kBaseFolder) + "\\" + std::string(file);
 }
 
 }  // namespace
@@ -230,12 +238,29 @@ BaseFolder::Lock BaseFolder::lock(std::optional<std::chrono::milliseconds> wait)
   if (!status.ok()) return Lock();
   ++lockDepth_;
   Lock lock(this, std::move(held));
-  // A commit of several files that a program was cut off in is completed
-  // before anything is read.
-  if (Status completed = completeCutOffCommit(env_, path); !completed.ok())
-    throw BaseFileError(Kind::kSaveStream, kBaseFolder, commitJournalPath(path),
-                        std::move(completed));
+  completeCommitOf(path);
   return lock;
+}
+
+// A commit of several files that a program was cut off in is completed
+// before anything is read; a journal of another program is set aside.
+void BaseFolder::completeCommitOf(const std::string& base) {
+  CutOffCommit completed = completeCutOffCommit(env_, base);
+  if (completed.foreign) {
+    CutOffCommit::Foreign& foreign = *completed.foreign;
+    if (!foreign.asideAs.empty() || foreignTold_.insert(foreign.journal).second)
+      foreign_.push_back(std::move(foreign));
+  }
+  if (completed.status.ok()) return;
+  if (completed.failedTarget.empty())
+    throw BaseFileError(Kind::kSaveStream, kBaseFolder, commitJournalPath(base),
+                        std::move(completed.status));
+  throw BaseFileError(Kind::kUnfinishedCommit, systemNameOf(completed.failedTarget),
+                      joinedPath(base, completed.failedTarget), std::move(completed.status));
+}
+
+std::vector<CutOffCommit::Foreign> BaseFolder::takeForeignJournals() {
+  return std::exchange(foreign_, {});
 }
 
 void BaseFolder::deferSaves() {
@@ -255,13 +280,20 @@ void BaseFolder::commitSaves() {
   }
   // Two files or more are put in place under a journal, so that a commit cut
   // off between two renames is completed by the next lock.
-  const bool journaled =
-      prepared.size() > 1 && std::none_of(prepared.begin(), prepared.end(),
-                                          [](const PreparedSave& save) { return save.inPlace(); });
+  // The journal names bare names in the Base folder: a file that is a link
+  // to a file elsewhere is saved there, outside the journal's reach, and its
+  // commit is made without one, as a save in place is.
   const std::string base = pathOf(kBaseFolder);
+  const bool journaled =
+      prepared.size() > 1 &&
+      std::all_of(prepared.begin(), prepared.end(), [&](const PreparedSave& save) {
+        return !save.inPlace() && folderOf(save.target()) == base &&
+               folderOf(save.temporary()) == base;
+      });
   if (journaled) {
     std::vector<CommitRename> renames;
-    for (const PreparedSave& save : prepared) renames.emplace_back(save.temporary(), save.target());
+    for (const PreparedSave& save : prepared)
+      renames.emplace_back(fileOf(save.temporary()), fileOf(save.target()));
     if (Status written = writeCommitJournal(env_, base, renames); !written.ok()) {
       const std::string name = deferred_.begin()->second.name;
       prepared.clear();

@@ -27,10 +27,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "commit_journal.h"
 #include "env.h"
 #include "file_bytes.h"
 #include "line_list.h"
@@ -98,6 +100,10 @@ class BaseFolder {
   // WaitInterrupted (wait_interrupted.h); a free folder is locked whatever
   // the flag says. A wait with a limit or a flag tries the lock again after
   // pauses that grow from 5 ms to kLockPollLimit; any other is the system's.
+  // Once locked, a commit that a program was cut off in is completed
+  // (commit_journal.h); when a rename of it fails, throws BaseFileError
+  // kUnfinishedCommit naming the Base file that failed, and the journal
+  // stays for the next lock.
   Lock lock(std::optional<std::chrono::milliseconds> wait = std::nullopt);
 
   // Makes every later wait of lock() watch `flag` (null: none, the default),
@@ -127,6 +133,11 @@ class BaseFolder {
   // deferring.
   void dropSaves();
 
+  // The commit journals of other programs that locks found and set aside
+  // since the last call (commit_journal.h), for the person to be told; a
+  // journal that could not be moved is given once.
+  std::vector<CutOffCommit::Foreign> takeForeignJournals();
+
  private:
   Status openExisting(std::string_view name, std::string& path,
                       std::unique_ptr<ReadableFile>* file);
@@ -134,6 +145,7 @@ class BaseFolder {
                                            const std::vector<std::string>& lines,
                                            std::string& path);
   void forgetNames() { resolved_.clear(); }
+  void completeCommitOf(const std::string& base);
 
   // The latest content of a file saved while saves are deferred: held by the
   // list it was saved from, which holds that file alone until the commit.
@@ -152,6 +164,8 @@ class BaseFolder {
   std::map<std::string, Deferred, std::less<>> deferred_;  // by path
   FileBytes bytes_;  // the read buffer, kept from load to load
   std::map<std::string, std::string, std::less<>> resolved_;  // name -> path
+  std::vector<CutOffCommit::Foreign> foreign_;                // set aside, not yet taken
+  std::set<std::string> foreignTold_;                         // journals that stayed, told once
 };
 
 }  // namespace sobesednik

@@ -62,8 +62,8 @@ Status createTemporary(Env& env, const std::string& target, std::string& tempora
   }
 }
 
-// The process id in the name of a temporary file of a save of `target`
-// (".Words.Dat.<pid>.<n>.tmp"), or 0 when `name` is none.
+}  // namespace
+
 ProcessId saverOfTemporary(std::string_view name, std::string_view target) {
   const std::string prefix = temporaryPrefix(target);
   if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
@@ -77,6 +77,8 @@ ProcessId saverOfTemporary(std::string_view name, std::string_view target) {
   if (!digits(name.substr(0, dot)) || !digits(name.substr(dot + 1))) return 0;
   return std::stoll(std::string(name.substr(0, dot)));
 }
+
+namespace {
 
 // Removes the temporary files that saves of `target` left when their process
 // was killed: those whose process no longer runs. A temporary file of a

@@ -33,6 +33,12 @@ namespace sobesednik {
 std::optional<FileIdentity> saveBaseFile(Env& env, const std::string& path, std::string_view name,
                                          const std::vector<std::string>& lines);
 
+// The process id in the name `name` of a temporary file of a save of the
+// file named `target` (".Words.Dat.<pid>.<n>.tmp" for "Words.Dat", the
+// target's letter case kept), or 0 when `name` is no such file name.
+// Example: saverOfTemporary(".W1.Dat.42.0.tmp", "W1.Dat") == 42.
+ProcessId saverOfTemporary(std::string_view name, std::string_view target);
+
 // The first half of a save, for saving several files together: the new
 // content written to its temporary file and flushed, the old file untouched.
 // commit() puts it in place; a PreparedSave destroyed without a commit

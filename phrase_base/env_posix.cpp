@@ -185,9 +185,17 @@ class PosixFolderLock : public FolderLock {
 
 class PosixEnv : public Env {
  public:
+  // The open never blocks: a named pipe would wait for a writer, a device
+  // for its line. Such a file opens as what it is, for the caller to see
+  // that it is no regular file; a regular file is read as usual.
   Status newReadableFile(const std::string& path, std::unique_ptr<ReadableFile>* file) override {
-    const int fd = openRetrying(path, O_RDONLY);
+    const int fd = openRetrying(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return posixError(path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      const int flags = ::fcntl(fd, F_GETFL);
+      if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
     *file = std::make_unique<PosixReadableFile>(fd, path);
     return {};
   }

@@ -106,6 +106,14 @@ HANDLE openHandle(const std::string& path, DWORD access, DWORD disposition, DWOR
 
 // What the open `handle` of `path` is.
 Status describeOpen(HANDLE handle, const std::string& path, FileInfo* info) {
+  // A pipe or a character device reached through a name is no regular file,
+  // and tells little more about itself.
+  const DWORD type = ::GetFileType(handle);
+  if (type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR) {
+    *info = FileInfo{};
+    info->kind = FileInfo::Kind::kOther;
+    return {};
+  }
   BY_HANDLE_FILE_INFORMATION about{};
   if (!::GetFileInformationByHandle(handle, &about)) return lastError(path);
   FILE_BASIC_INFO basic{};

@@ -9,7 +9,7 @@
 #endif
 
 #include "base_names.h"
-#include "upper_fold.h"
+#include "search_fold.h"
 
 namespace sobesednik {
 namespace {
@@ -85,7 +85,7 @@ void BaseBrowser::reset(const BaseLists& lists) {
     });
     file.starts.push_back(file.text.size());
     file.folded = file.text;
-    upperFoldInPlace(file.folded);
+    searchFoldInPlace(file.folded);
     file.first = f == 0 ? std::min<std::size_t>(1, file.lineCount()) : 0;
   }
   search(std::string(query_));
@@ -104,12 +104,13 @@ void BaseBrowser::release() {
 
 void BaseBrowser::search(std::string_view query) {
   query_ = std::string(query);
-  const std::string folded = upperFold(query);
-  for (File& file : files_) searchFile(file, folded);
+  const std::string folded = searchFold(query);
+  for (std::size_t f = 0; f < kFiles; ++f)
+    searchFile(files_[f], folded, files()[f] == kW1Dat || files()[f] == kW2Dat);
   countRows();
 }
 
-void BaseBrowser::searchFile(File& file, const std::string& folded) {
+void BaseBrowser::searchFile(File& file, const std::string& folded, bool inputs) {
   file.found.clear();
   file.searched = !folded.empty();
   if (!file.searched) return;
@@ -124,6 +125,25 @@ void BaseBrowser::searchFile(File& file, const std::string& folded) {
     file.found.push_back(static_cast<std::uint32_t>(line));
     from = file.starts[++line];
   }
+  if (inputs && folded.back() == '.') addShownForms(file, folded);
+}
+
+// The stored inputs whose shown form, not they, holds `folded` at its end,
+// added among the lines found.
+void BaseBrowser::addShownForms(File& file, const std::string& folded) {
+  std::vector<std::uint32_t> all;
+  all.reserve(file.found.size());
+  std::size_t k = 0;
+  for (std::size_t line = file.first; line < file.lineCount(); ++line) {
+    if (k < file.found.size() && file.found[k] == line) {
+      all.push_back(file.found[k++]);
+      continue;
+    }
+    const std::size_t start = file.starts[line];
+    const std::string_view text(file.folded.data() + start, file.starts[line + 1] - start - 1);
+    if (shownEndHolds(text, folded)) all.push_back(static_cast<std::uint32_t>(line));
+  }
+  file.found = std::move(all);
 }
 
 void BaseBrowser::countRows() {

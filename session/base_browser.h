@@ -1,7 +1,7 @@
 // BaseBrowser: what the phrase-base window lists, without a toolkit. It
 // keeps a copy of the six Base files' lines, taken from the engine's lists
-// (so a say command meanwhile changes nothing it shows), and a copy folded as
-// the keyword scan folds letters, to search in.
+// (so a say command meanwhile changes nothing it shows), and a copy folded
+// for a search (search_fold.h: any case, Ё as Е), to search in.
 //
 // Its rows are grouped by file: a file's header row, then its lines (of
 // Words.Dat from line 1 on, line 0 being the header line). With no search
@@ -49,7 +49,9 @@ class BaseBrowser {
   void release();
 
   // Shows the lines that hold `query` (Windows-1251) anywhere, letters
-  // compared as upperFold folds them; an empty query shows every line.
+  // compared as searchFold folds them, and the lines of W1.Dat and W2.Dat
+  // whose shown form (normalizePhrase) holds it; an empty query shows every
+  // line.
   void search(std::string_view query);
   const std::string& query() const { return query_; }
 
@@ -72,7 +74,7 @@ class BaseBrowser {
  private:
   struct File {
     std::string text;                    // every line, each ended by "\n"
-    std::string folded;                  // the same, upperFold-ed
+    std::string folded;                  // the same, searchFold-ed
     std::vector<std::size_t> starts{0};  // where each line begins, and the end
     std::size_t first = 0;               // the first line shown (1 for Words.Dat)
     bool searched = false;               // `found` holds the lines shown
@@ -80,7 +82,8 @@ class BaseBrowser {
     std::size_t shown() const { return searched ? found.size() : lineCount() - first; }
     std::size_t lineCount() const { return starts.size() - 1; }
   };
-  void searchFile(File& file, const std::string& folded);
+  void searchFile(File& file, const std::string& folded, bool inputs);
+  static void addShownForms(File& file, const std::string& folded);
   void countRows();
 
   std::array<File, kFiles> files_;

@@ -21,13 +21,22 @@ std::optional<std::string> Session::create() {
 
 Session::Startup Session::startup() {
   Startup step;
+  bool failed = false;
   try {
     learnedText_ = text::learned(engine_.startupLoad());
   } catch (const BaseFileError& error) {
     if (!startupFailureTold_) step.error = text::errorMessage(error);
     startupFailureTold_ = true;
-    return step;
+    failed = true;
   }
+  for (const CutOffCommit::Foreign& journal : engine_.folder().takeForeignJournals())
+    step.notice =
+        (step.notice ? *step.notice + "\n" : std::string()) + text::foreignJournal(journal);
+  if (step.notice && step.error) {
+    step.error = *step.notice + "\n" + *step.error;
+    step.notice.reset();
+  }
+  if (failed) return step;
   loaded_ = true;
   step.loaded = true;
   return step;

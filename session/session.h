@@ -52,6 +52,9 @@ class Session {
   struct Startup {
     bool loaded = false;               // the base is loaded: the input opens
     std::optional<std::string> error;  // a failure to tell, on its first attempt only
+    // Something found on the way to tell the person (a commit journal of
+    // another program set aside); joined to `error` when both come at once.
+    std::optional<std::string> notice;
   };
   // The startup load; after a failure it is tried again by calling it again.
   Startup startup();

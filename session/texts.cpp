@@ -4,11 +4,13 @@
 
 #include "base_file_error.h"
 #include "base_location.h"
+#include "commit_journal.h"
 #include "cp1251.h"
 #include "forget_lesson.h"
 #include "keyword_scan.h"
 #include "lesson.h"
 #include "never_again.h"
+#include "paths.h"
 #include "phrase_search.h"
 #include "reply_origin.h"
 #include "teach.h"
@@ -138,6 +140,11 @@ std::string errorMessage(const BaseFileError& error) {
   if (error.kind() == Kind::kBusy) return "База занята другой программой. Повторите позже.";
   std::string message = cp1251ToUtf8(error.what()) + ".";
   if (error.path().empty()) return message;
+  if (error.kind() == Kind::kUnfinishedCommit)
+    return message + "\nНе удалось завершить прерванную запись базы в " + error.path() + ": " +
+           std::string(failureReason(error.cause())) +
+           ". Устраните причину, и запись завершится при следующем запуске; либо удалите журнал " +
+           commitJournalPath(folderOf(error.path())) + ", и файлы базы останутся как есть.";
   std::string_view failed;
   switch (error.kind()) {
     case Kind::kCannotOpen:
@@ -151,6 +158,7 @@ std::string errorMessage(const BaseFileError& error) {
       break;
     case Kind::kSaveStream:
     case Kind::kBusy:
+    case Kind::kUnfinishedCommit:
       failed = "Не удалось записать ";
       break;
   }
@@ -161,6 +169,15 @@ std::string errorMessage(const BaseFileError& error) {
   message += failureReason(error.cause());
   message += '.';
   return message;
+}
+
+std::string foreignJournal(const CutOffCommit::Foreign& journal) {
+  std::string notice = "В папке базы найден чужой журнал записи " + journal.journal +
+                       ": его записала не эта программа, или он повреждён. По нему ничего не "
+                       "сделано, файлы базы остались как есть; ";
+  if (!journal.asideAs.empty()) return notice + "журнал отложен как " + journal.asideAs + ".";
+  return notice + "отложить его не удалось (" + std::string(failureReason(journal.moveFailure)) +
+         "), удалите его сами.";
 }
 
 std::string refusedCharacter(std::string_view character) {

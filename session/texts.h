@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "commit_journal.h"
+
 namespace sobesednik {
 
 class BaseFileError;
@@ -59,8 +61,13 @@ std::string learned(long long count);  // "Загружено фраз выуч�
 // file's whole path, a second line in Russian with what failed and why
 // («Не удалось открыть /…/Base/Words.Dat: нет такого файла.»); or,
 // for a Base folder that another program holds, «База занята другой
-// программой. Повторите позже.».
+// программой. Повторите позже.»; for a cut-off commit that could not be
+// completed, the file that failed, why, and what the person can do.
 std::string errorMessage(const BaseFileError& error);
+
+// A commit journal of another program that a lock found: where, and where
+// it was set aside or that it could not be.
+std::string foreignJournal(const CutOffCommit::Foreign& journal);
 
 // Why a call of the system failed, in Russian and in lower case, for the end
 // of a message: «на диске нет места».

@@ -59,13 +59,20 @@ int main(int argc, char* argv[]) {
   } else {
     random = std::make_unique<sobesednik::ClockRandom>();
   }
+  // A command of its own tells afterwards of a journal of another program
+  // that its lock set aside; the conversation tells it at its start.
+  const auto told = [&folder](int status) {
+    for (const sobesednik::CutOffCommit::Foreign& journal : folder.takeForeignJournals())
+      sobesednik::writeStatus(stderr, sobesednik::text::foreignJournal(journal));
+    return status;
+  };
   if (command.options.find)
-    return sobesednik::runFind(folder, *command.options.find, stdout, stderr);
+    return told(sobesednik::runFind(folder, *command.options.find, stdout, stderr));
   if (command.options.forget)
-    return sobesednik::runForget(folder, *command.options.forget, stdout, stderr);
+    return told(sobesednik::runForget(folder, *command.options.forget, stdout, stderr));
   if (command.options.teach)
-    return sobesednik::runTeach(folder, *random, *command.options.teach, stderr,
-                                sobesednik::isTerminal(stderr));
+    return told(sobesednik::runTeach(folder, *random, *command.options.teach, stderr,
+                                     sobesednik::isTerminal(stderr)));
   sobesednik::TerminalSession session(folder, *random, stdout, stderr,
                                       sobesednik::isTerminal(stdout), command.options.why);
   return session.run();

@@ -48,7 +48,9 @@ std::optional<std::string> setFind(TerminalOptions& options, std::string_view va
 }
 
 std::optional<std::string> setForget(TerminalOptions& options, std::string_view value) {
-  if (value.empty()) return "параметру «--forget» нужен текст";
+  // A text of spaces alone is no text to forget.
+  if (value.find_first_not_of(" \t") == std::string_view::npos)
+    return "параметру «--forget» нужен текст";
   options.forget = std::string(value);
   return std::nullopt;
 }
@@ -87,14 +89,14 @@ constexpr Option kOptions[] = {
      Action::kRun, setSeed},
     {"find", "ТЕКСТ",
      "показать, где в базе фраз стоит ТЕКСТ (без учёта\n"
-     "регистра букв): файл, номер строки, ключ, ответ или\n"
-     "строка, по одному месту в строке",
+     "регистра букв, Ё как Е): файл, номер строки, ключ,\n"
+     "ответ или строка, по одному месту в строке",
      Action::kRun, setFind},
     {"forget", "ТЕКСТ",
      "забыть ТЕКСТ: удалить его из ответов каждого ключа\n"
      "(и в том виде, в каком фраза становится ответом) и\n"
-     "строки, равные ему, из W1.Dat и W2.Dat; показать,\n"
-     "что удалено",
+     "строки W1.Dat и W2.Dat, равные ему или так показанные\n"
+     "в разговоре; показать, что удалено",
      Action::kRun, setForget},
     {"why", "",
      "после каждого ответа и каждой реплики написать\n"

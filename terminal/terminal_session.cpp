@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "options.h"
 #include "system_console.h"
 
 namespace sobesednik {
@@ -31,7 +32,7 @@ int TerminalSession::run() {
       if (!transcript_.good()) return 1;
       prompt();
     }
-    if (reader_.atEnd()) return 0;
+    if (reader_.atEnd()) return failed_ ? kExitFailure : kExitOk;
 
     const Clock::time_point now = Clock::now();
     if (now >= nextTick) {
@@ -51,6 +52,7 @@ int TerminalSession::run() {
 
 bool TerminalSession::startupLoad() {
   const Session::Startup step = session_.startup();
+  if (step.notice) writeStatus(err_, *step.notice);
   if (step.error) writeStatus(err_, *step.error);
   if (!step.loaded) return false;
   writeStatus(err_, session_.loadState());
@@ -61,7 +63,10 @@ bool TerminalSession::startupLoad() {
 void TerminalSession::handleLine(const std::string& utf8) {
   const Session::Said said = session_.say(utf8);
   if (!said.refusal.empty()) writeStatus(err_, said.refusal);
-  if (!said.error.empty()) writeStatus(err_, said.error);
+  if (!said.error.empty()) {
+    writeStatus(err_, said.error);
+    failed_ = true;
+  }
   if (!said.shown) return;
   transcript_.userLine(said.phrase);
   transcript_.systemLine(said.reply);
@@ -76,7 +81,10 @@ void TerminalSession::tellWhy() {
 void TerminalSession::tick() {
   if (interactive_) transcript_.overwriteNextLine();  // the remark replaces the prompt
   const Session::Idle idle = session_.idleTick();
-  if (!idle.error.empty()) writeStatus(err_, idle.error);
+  if (!idle.error.empty()) {
+    writeStatus(err_, idle.error);
+    failed_ = true;
+  }
   if (idle.remark) {
     transcript_.systemLine(*idle.remark);
     tellWhy();

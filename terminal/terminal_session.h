@@ -30,7 +30,8 @@ class TerminalSession {
 
   // Runs the startup load, then the conversation until the end of the input.
   // Returns the exit status: 0 at the end of the input, 1 when the startup
-  // load fails or standard output can no longer be written.
+  // load fails, standard output can no longer be written, or a command or
+  // an idle remark of the conversation failed on a Base file.
   int run();
 
  private:
@@ -46,6 +47,7 @@ class TerminalSession {
   std::FILE* err_;
   bool interactive_;
   bool why_;
+  bool failed_ = false;  // a command failed on a Base file
   LineReader reader_;
   ConsoleTranscript transcript_;
   Session session_;

@@ -146,7 +146,8 @@ TEST(BaseFolderFault, ReadOnlyFolderSavesWritableFilesInPlace) {
     for (std::size_t at = errors.find('%'); at != std::string::npos; at = errors.find('%', at))
       errors.replace(at, 1, base.base() + "/");
     EXPECT_EQ(result.err, kStatus + errors) << c.name;
-    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.status, errors.empty() ? 0 : 1)
+        << c.name << ": a failed command tells at the end";
     EXPECT_EQ(baseContents(base), expected)
         << c.name << ": a file, or a temporary file that stayed";
     struct stat st {};
@@ -233,7 +234,7 @@ TEST(BaseFolderFault, BaseFolderGoneBetweenTwoCommands) {
   const ChildProcess::Result result = term.finish();
   EXPECT_EQ(result.out, "Как жизнь.\nАга.\n");
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1) << "the command in between failed";
   EXPECT_EQ(base.lines("W2.Dat"), cpLines({"Ага.", "как жизнь"}));
   EXPECT_EQ(base.lines("Words.Dat"), cpLines({"Фразы", "ПРИВЕТ^Здравствуй!;", "КАК ЖИЗНЬ^"}));
 }

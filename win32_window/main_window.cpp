@@ -401,10 +401,11 @@ void MainWindow::finishLoad() {
   if (!m_startup.loaded) {
     // The input stays locked; the load is tried again once a second and its
     // failure was told the first time.
-    showError(m_startup.error.value_or(""));
+    showError(m_startup.error.value_or(m_startup.notice.value_or("")));
     SetTimer(m_hwnd, kTimer3Startup, kStartupRetryMs, nullptr);
     return;
   }
+  if (m_startup.notice) showInformation(*m_startup.notice);
   showLoadState();
   Timer1Timer();
 }

@@ -255,7 +255,7 @@ void TForm1::Timer2Timer() {
 void TForm1::Timer3Timer() {
   if (m_errorBox->isOpen()) return;
   const Session::Startup step = m_session->startup();
-  showError(step.error.value_or(""));
+  showError(step.error.value_or(step.notice.value_or("")));
   if (!step.loaded) {
     // The input stays locked; the load is tried again once a second and its
     // failure was told the first time.

@@ -87,6 +87,21 @@ TEST_F(NeverAgainTest, AKeysReplyGoesFromItsLineAndTheKeyStays) {
   EXPECT_EQ(engine.readBase().wordsIndex.builds(), builds) << "the key index followed";
 }
 
+// A key's reply that a person typed once stands in W1.Dat or W2.Dat as
+// typed; shown as the reply, it goes from there too, or the memory stage
+// would give it again.
+TEST_F(NeverAgainTest, AKeysReplyTakesTheInputsShownAsItWithIt) {
+  writeBase("Words.Dat", {"Фразы", "ПРИВЕТ^Синий трактор едет.;Хай;"});
+  writeBase("W1.Dat", {"синий трактор едет", "Да."});
+  writeBase("W2.Dat", {"синий трактор едет,", "синий трактор", "Ну и?"});
+  const SayResult said = say("привет", {0});
+  ASSERT_EQ(said.reply, cp("Синий трактор едет."));
+  EXPECT_EQ(neverAgain(said), NeverAgainOutcome::kRemoved);
+  EXPECT_EQ(readBase("Words.Dat"), cpLines({"Фразы", "ПРИВЕТ^Хай;"}));
+  EXPECT_EQ(readBase("W1.Dat"), cpLines({"Да."}));
+  EXPECT_EQ(readBase("W2.Dat"), cpLines({"синий трактор", "Ну и?"}));
+}
+
 TEST_F(NeverAgainTest, ALineGoesFromItsFileButNotTheLastRemark) {
   say("ну", {0});
   const SayResult repeat = say("ну", {0});

@@ -71,6 +71,43 @@ TEST_F(PhraseSearchTest, ForgetsATextAsAReplyOfEveryKeyAndALineOfTheMemory) {
   EXPECT_EQ(readBase("Words.Dat")[2], cp("ПОКА^"));
 }
 
+// A searcher takes every letter without regard to case, Latin ones too,
+// and Ё for Е; a stored input is found also as the transcript shows it.
+TEST_F(PhraseSearchTest, FindsLatinLettersAnyCaseYoAsYeAndInputsAsShown) {
+  writeBase("Words.Dat", {"Фразы", "ЁЖИК^Hello, ёжик!;", "ПРИВЕТ^Ежик;"});
+  writeBase("W1.Dat", {"синий трактор едет", "синий трактор едет,", "Синий трактор едет!"});
+  writeBase("W2.Dat", {"hello"});
+  const struct {
+    const char* query;
+    std::vector<std::pair<std::string_view, std::size_t>> places;
+  } cases[] = {
+      {"HELLO", {{kWordsDat, 1}, {kW2Dat, 0}}},
+      {"hello", {{kWordsDat, 1}, {kW2Dat, 0}}},
+      {"ежик", {{kWordsDat, 1}, {kWordsDat, 1}, {kWordsDat, 2}}},
+      {"ЁЖИК", {{kWordsDat, 1}, {kWordsDat, 1}, {kWordsDat, 2}}},
+      {"Синий трактор едет.", {{kW1Dat, 0}, {kW1Dat, 1}}},
+      {"трактор едет.", {{kW1Dat, 0}, {kW1Dat, 1}}},
+      {"трактор едет!", {{kW1Dat, 2}}},
+      {"едет,", {{kW1Dat, 1}}},
+      {"Hello.", {{kW2Dat, 0}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<std::string_view, std::size_t>> places;
+    for (const Occurrence& place : engine.find(cp(c.query)))
+      places.emplace_back(place.file, place.line);
+    EXPECT_EQ(places, c.places) << c.query;
+  }
+}
+
+TEST_F(PhraseSearchTest, ForgetsAnInputAsTheTranscriptShowsIt) {
+  writeBase("W1.Dat", {"Да.", "синий трактор едет", "синий трактор едет,", "синий трактор"});
+  writeBase("W2.Dat", {"Синий трактор едет.", "ну и?"});
+  const std::vector<Occurrence> removed = engine.forgetText(cp("Синий трактор едет."));
+  EXPECT_EQ(removed.size(), 3u);
+  EXPECT_EQ(readBase("W1.Dat"), cpLines({"Да.", "синий трактор"}));
+  EXPECT_EQ(readBase("W2.Dat"), cpLines({"ну и?"}));
+}
+
 TEST_F(PhraseSearchTest, ForgettingChangesNoFileWhenOneCannotBeWritten) {
   makeReadOnly("W2.Dat");
   const auto words = rawBase("Words.Dat");

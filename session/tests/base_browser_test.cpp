@@ -1,7 +1,7 @@
 // The phrase-base window's rows without a toolkit: grouped by file, the
 // header line of Words.Dat left out, every line without a search, and a
-// search that folds letters as the keyword scan does and finds a text in any
-// part of a line.
+// search that folds letters as a searcher expects (any case, Ё as Е) and
+// finds a text in any part of a line, and a stored input also as shown.
 #include "base_browser.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@
 #include "base_names.h"
 #include "cp1251.h"
 #include "expect_error.h"
-#include "upper_fold.h"
+#include "normalize.h"
+#include "search_fold.h"
 
 namespace sobesednik {
 namespace {
@@ -71,10 +72,16 @@ TEST_F(BaseBrowserTest, ASearchFindsATextInAnyPartOfALineLettersFolded) {
       {"а",
        {"#Words.Dat 2", "Words.Dat:1 ПРИВЕТ^Здравствуй!;Хай;", "Words.Dat:2 ПОКА^До встречи.;",
         "#W1.Dat 1", "W1.Dat:1 да"}},
+      // Every stored input is shown with the full stop it lacks.
       {".",
-       {"#Words.Dat 1", "Words.Dat:2 ПОКА^До встречи.;", "#Povtor.Dat 1",
-        "Povtor.Dat:0 Ты повторяешься.", "#X.Dat 1", "X.Dat:0 Не груби."}},
+       {"#Words.Dat 1", "Words.Dat:2 ПОКА^До встречи.;", "#W1.Dat 2", "W1.Dat:0 привет всем",
+        "W1.Dat:1 да", "#W2.Dat 1", "W2.Dat:0 ну", "#Povtor.Dat 1", "Povtor.Dat:0 Ты повторяешься.",
+        "#X.Dat 1", "X.Dat:0 Не груби."}},
       {"нигде", {}},
+      {"ПрИвЕт ВСЕМ.", {"#W1.Dat 1", "W1.Dat:0 привет всем"}},
+      {"Да.", {"#W1.Dat 1", "W1.Dat:1 да"}},
+      {"Ну.", {"#W2.Dat 1", "W2.Dat:0 ну"}},
+      {"ПОВТОРЯЕШЬСЯ..", {}},
   };
   for (const auto& c : cases) {
     browser.search(cp(c.query));
@@ -116,9 +123,27 @@ TEST_F(BaseBrowserTest, ReleasedListsNothingUntilTheNextReset) {
 // Many lines of a few letters, so that a text stands in many places, also
 // across the ends of lines, which must not count: every search finds exactly
 // the lines that hold it, as a line-by-line search does.
+TEST_F(BaseBrowserTest, ASearchTakesLatinLettersInAnyCaseAndYoForYe) {
+  lists.x = LineList(cpLines({"Hello, ёжик!", "ЕЖИК"}));
+  browser.reset(lists);
+  const struct {
+    const char* query;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"hello", {"#X.Dat 1", "X.Dat:0 Hello, ёжик!"}},
+      {"HELLO, Ё", {"#X.Dat 1", "X.Dat:0 Hello, ёжик!"}},
+      {"ежик", {"#X.Dat 2", "X.Dat:0 Hello, ёжик!", "X.Dat:1 ЕЖИК"}},
+      {"ЁЖИК", {"#X.Dat 2", "X.Dat:0 Hello, ёжик!", "X.Dat:1 ЕЖИК"}},
+  };
+  for (const auto& c : cases) {
+    browser.search(cp(c.query));
+    EXPECT_EQ(rows(browser), cpLines(c.rows)) << c.query;
+  }
+}
+
 TEST(BaseBrowserSearchTest, FindsWhatALineByLineSearchFinds) {
   std::mt19937 random(17);
-  const std::string letters = cp("абАБ ;^");
+  const std::string letters = cp("абАБёЕaB ;^.,!");
   auto text = [&](std::size_t length) {
     std::string made;
     for (std::size_t i = 0; i < length; ++i) made += letters[random() % letters.size()];
@@ -134,8 +159,12 @@ TEST(BaseBrowserSearchTest, FindsWhatALineByLineSearchFinds) {
     const std::string query = text(1 + random() % 5);
     browser.search(query);
     std::vector<std::size_t> expected;
+    // A stored input is found as stored and as the transcript shows it.
+    const std::string probe = searchFold(query);
     for (std::size_t i = 0; i < w1.size(); ++i)
-      if (upperFold(w1[i]).find(upperFold(query)) != std::string::npos) expected.push_back(i);
+      if (searchFold(w1[i]).find(probe) != std::string::npos ||
+          searchFold(normalizePhrase(w1[i])).find(probe) != std::string::npos)
+        expected.push_back(i);
     std::vector<std::size_t> found;
     for (std::size_t i = 0; i < browser.rowCount(); ++i)
       if (!browser.row(i).header) found.push_back(browser.row(i).line);

@@ -49,6 +49,32 @@ TEST_F(SessionTest, StartupLoadOpensTheInputAndShowsTheCount) {
   EXPECT_EQ(session.learnedText(), "Загружено фраз выученных программой: 0");
 }
 
+// A commit journal of another program that the first lock sets aside is
+// told at the startup, once; with a failure of the startup, in one text.
+TEST_F(SessionTest, StartupTellsOfAJournalSetAside) {
+  const std::string notice =
+      "В папке базы найден чужой журнал записи /home/user/Base/.commit: его записала не эта "
+      "программа, или он повреждён. По нему ничего не сделано, файлы базы остались как есть; "
+      "журнал отложен как /home/user/Base/.commit.not-ours.";
+  base.writeRaw(".commit", std::string("sobesednik commit 2\n../x\0../y\0end\n", 34));
+  EXPECT_EQ(session.create(), std::nullopt);
+  Session::Startup step = session.startup();
+  EXPECT_TRUE(step.loaded);
+  EXPECT_EQ(step.notice, notice);
+  EXPECT_EQ(step.error, std::nullopt);
+  EXPECT_EQ(session.startup().notice, std::nullopt) << "told once";
+
+  Session failing{base.folder(), random, kViewLockWait};
+  base.writeRaw(".commit", "garbage");
+  base.remove("Words.Dat");
+  step = failing.startup();
+  EXPECT_FALSE(step.loaded);
+  EXPECT_EQ(step.notice, std::nullopt);
+  EXPECT_EQ(step.error, notice.substr(0, notice.size() - 1) +
+                            ".2.\nCannot open file Base\\Words.Dat.\nНе удалось открыть "
+                            "/home/user/Base/Words.Dat: нет такого файла.");
+}
+
 // A startup load that fails is told on its first attempt only; the input
 // stays locked until an attempt succeeds.
 TEST_F(SessionTest, FailingStartupIsToldOnce) {

@@ -53,6 +53,11 @@ TEST(TextsTest, ErrorMessageAddsWhatFailedAndWhyWithTheWholePath) {
        "Failed to Save Stream.\nНе удалось записать /home/анна/Base/W2.Dat: на диске нет места."},
       {Kind::kSaveStream, "Base\\W2.Dat", Code::kOk,
        "Failed to Save Stream.\nНе удалось записать /home/анна/Base/W2.Dat: причина неизвестна."},
+      {Kind::kUnfinishedCommit, "Base\\W1.Dat", Code::kNotAFile,
+       "Failed to Save Stream.\nНе удалось завершить прерванную запись базы в "
+       "/home/анна/Base/W1.Dat: это не файл. Устраните причину, и запись завершится при "
+       "следующем запуске; либо удалите журнал /home/анна/Base/.commit, и файлы базы останутся "
+       "как есть."},
   };
   for (const Case& c : cases) {
     std::string file(c.name);
@@ -62,6 +67,21 @@ TEST(TextsTest, ErrorMessageAddsWhatFailedAndWhyWithTheWholePath) {
     EXPECT_EQ(text::errorMessage(BaseFileError(c.kind, c.name, file, cause)), c.message)
         << c.message;
   }
+}
+
+TEST(TextsTest, ForeignJournalSaysWhereItWasFoundAndWhereItWent) {
+  CutOffCommit::Foreign moved{"/home/анна/Base/.commit", "/home/анна/Base/.commit.not-ours", {}};
+  EXPECT_EQ(text::foreignJournal(moved),
+            "В папке базы найден чужой журнал записи /home/анна/Base/.commit: его записала не эта "
+            "программа, или он повреждён. По нему ничего не сделано, файлы базы остались как "
+            "есть; журнал отложен как /home/анна/Base/.commit.not-ours.");
+  CutOffCommit::Foreign stayed{
+      "/home/анна/Base/.commit", "",
+      Status::failure(Status::Code::kPermissionDenied, "/home/анна/Base", "denied")};
+  EXPECT_EQ(text::foreignJournal(stayed),
+            "В папке базы найден чужой журнал записи /home/анна/Base/.commit: его записала не эта "
+            "программа, или он повреждён. По нему ничего не сделано, файлы базы остались как "
+            "есть; отложить его не удалось (доступ запрещён), удалите его сами.");
 }
 
 TEST(TextsTest, RefusedCharacterIsNamedOrGivenByItsCode) {

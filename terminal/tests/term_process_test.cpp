@@ -3,6 +3,9 @@
 // then its command line, and where it finds its phrase base without a Base
 // in the folder it starts in.
 #include <stdlib.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -225,37 +228,90 @@ TEST_F(TermTest, StartupCountOfAnEmptyWordsDat) {
   EXPECT_EQ(result.status, 0);
 }
 
-TEST_F(TermTest, FailedCommandReportsAndGoesOn) {
+// A command that fails on a Base file is told and the conversation goes
+// on; at its end the exit status tells that something failed. A Base file
+// that is no regular file (a link to a device, a named pipe, as a base
+// unpacked from an archive may hold) is refused at once, never waited on.
+TEST_F(TermTest, FailedCommandReportsGoesOnAndEndsWithStatusOne) {
+  enum class Make { kRemoved, kReadOnly, kLinkToDevice, kNamedPipe };
   struct Case {
     const char* name;
-    const char* file;  // removed, or made read-only
-    bool readOnly;
+    const char* file;
+    Make make;
     std::string input;
     std::string out;
     std::string error;  // "%s" stands for the file's whole path
   } cases[] = {
-      {"rude phrase without X.Dat", "X.Dat", false, "ты дура\nпривет\n", "Привет.\nКак дела?\n",
+      {"rude phrase without X.Dat", "X.Dat", Make::kRemoved, "ты дура\nпривет\n",
+       "Привет.\nКак дела?\n",
        "Cannot open file Base\\X.Dat.\nНе удалось открыть %s: нет такого файла.\n"},
-      {"learning with a read-only Words.Dat", "Words.Dat", true, "привет\nпока\nпривет\n",
-       "Привет.\nКак дела?\nПривет.\nТы повторяешься.\n",
+      {"learning with a read-only Words.Dat", "Words.Dat", Make::kReadOnly,
+       "привет\nпока\nпривет\n", "Привет.\nКак дела?\nПривет.\nТы повторяешься.\n",
        "Cannot create file Base\\Words.Dat.\nНе удалось создать %s: доступ запрещён.\n"},
+      {"rude phrase with X.Dat a link to /dev/zero", "X.Dat", Make::kLinkToDevice,
+       "ты дура\nпривет\n", "Привет.\nКак дела?\n",
+       "Cannot open file Base\\X.Dat.\nНе удалось открыть %s: это не файл.\n"},
+      {"rude phrase with X.Dat a named pipe", "X.Dat", Make::kNamedPipe, "ты дура\nпривет\n",
+       "Привет.\nКак дела?\n",
+       "Cannot open file Base\\X.Dat.\nНе удалось открыть %s: это не файл.\n"},
   };
   for (const Case& c : cases) {
     freshBase();
     const auto path = folder_ / "Base" / c.file;
-    if (c.readOnly)
-      std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::group_read |
-                                             std::filesystem::perms::others_read);
-    else
-      std::filesystem::remove(path);
+    switch (c.make) {
+      case Make::kRemoved:
+        std::filesystem::remove(path);
+        break;
+      case Make::kReadOnly:
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+        break;
+      case Make::kLinkToDevice:
+      case Make::kNamedPipe:
+#ifdef _WIN32
+        continue;  // no such files on Windows
+#else
+        std::filesystem::remove(path);
+        if (c.make == Make::kLinkToDevice)
+          std::filesystem::create_symlink("/dev/zero", path);
+        else
+          ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << c.name;
+        break;
+#endif
+    }
     const auto result = run(c.input);
     EXPECT_EQ(result.out, c.out) << c.name;
     std::string error = c.error;
     error.replace(error.find("%s"), 2, sobesednik::pathText(path));
     EXPECT_EQ(result.err, kStatus + error) << c.name;
-    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.status, 1) << c.name;
   }
+}
+
+// A commit journal that names files outside the Base folder (a base received
+// from someone else) is never acted on: it is set aside, the person is told
+// where, and the conversation starts as usual.
+TEST_F(TermTest, JournalOfAnotherProgramIsSetAsideAndTold) {
+  std::ofstream(folder_ / "victim.txt", std::ios::binary) << "victim";
+  const std::string base = sobesednik::pathText(folder_ / "Base");
+  const std::string journal = "sobesednik commit 1\n" + sobesednik::pathText(folder_) +
+                              "/victim.txt" + std::string(1, '\0') + sobesednik::pathText(folder_) +
+                              "/moved.txt" + std::string(1, '\0') + "end\n";
+  std::ofstream(folder_ / "Base" / ".commit", std::ios::binary) << journal;
+  const auto result = run("привет\n");
+  EXPECT_EQ(result.out, "Привет.\nКак дела?\n");
+  EXPECT_EQ(result.err, "В папке базы найден чужой журнал записи " + base +
+                            "/.commit: его записала не эта программа, или он повреждён. По нему "
+                            "ничего не сделано, файлы базы остались как есть; журнал отложен "
+                            "как " +
+                            base + "/.commit.not-ours.\n" + kStatus);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "victim.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "moved.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "Base" / ".commit"));
+  std::ifstream aside(folder_ / "Base" / ".commit.not-ours", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), journal);
 }
 
 TEST_F(TermTest, RefusesWhatWindows1251CannotHold) {

@@ -6,6 +6,7 @@
 #include "key_line.h"
 #include "texts.h"
 #include "typed_line.h"
+#include "user_name.h"
 
 namespace sobesednik {
 namespace {
@@ -124,6 +125,7 @@ BaseEditor::Result BaseEditor::replaceLine(std::size_t row, std::string_view utf
   if (!line.bytes) return Result{false, false, std::move(line.refusal), {}};
   const std::optional<BaseBrowser::Row> at = lineRow(row);
   if (at && at->file == 0) line.bytes = keyLineAsStored(*line.bytes);
+  if (at && BaseBrowser::files()[at->file] == kNameDat) line.bytes = asName(*line.bytes);
   return change(row, line.bytes, text::lineReplaced());
 }
 

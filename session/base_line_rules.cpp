@@ -1,15 +1,37 @@
 #include "base_line_rules.h"
 
 #include "base_names.h"
+#include "cp1251.h"
 #include "key_line.h"
+#include "reply_blanks.h"
 #include "texts.h"
 #include "upper_fold.h"
+#include "user_name.h"
 
 namespace sobesednik {
 namespace {
 
 bool spaceAtAnEnd(std::string_view text) {
   return !text.empty() && (text.front() == ' ' || text.back() == ' ');
+}
+
+// Why a text holds a blank that the program does not fill; nothing when it
+// holds none.
+std::optional<std::string> refuseUnknownBlank(std::string_view text) {
+  if (std::optional<std::string_view> blank = unknownBlank(text))
+    return text::unknownBlankRefused(cp1251ToUtf8(*blank));
+  return std::nullopt;
+}
+
+// Why a key holds a blank where it cannot stand: the one blank a key may
+// hold is «{имя}» at its end. A key is matched folded to capitals, so its
+// blanks count in either case.
+std::optional<std::string> refuseBlankInKey(std::string_view key) {
+  const std::string_view text = nameKeyText(key).value_or(key);
+  const std::optional<std::string_view> blank = blankLike(text);
+  if (!blank) return std::nullopt;
+  if (!isBlankInAnyCase(*blank)) return text::unknownBlankRefused(cp1251ToUtf8(*blank));
+  return text::blankInKeyRefused();
 }
 
 }  // namespace
@@ -21,6 +43,7 @@ std::optional<std::string> refuseKeyLine(std::string_view line) {
   const std::string_view key = line.substr(0, delimiter);
   if (key.find(';') != std::string_view::npos) return text::semicolonInKey();
   if (spaceAtAnEnd(key)) return text::spaceAroundKey();
+  if (std::optional<std::string> why = refuseBlankInKey(key)) return why;
   const std::string_view replies = line.substr(delimiter + 1);
   if (replies.empty()) return std::nullopt;
   if (replies.back() != ';') return text::replyUnterminated();
@@ -35,12 +58,13 @@ std::optional<std::string> refuseReply(std::string_view reply) {
   if (reply.empty()) return text::emptyReplyRefused();
   if (reply.find(';') != std::string_view::npos) return text::semicolonInReply();
   if (spaceAtAnEnd(reply)) return text::spaceAroundReply();
-  return std::nullopt;
+  return refuseUnknownBlank(reply);
 }
 
 std::optional<std::string> refuseLine(std::string_view file, std::string_view line) {
   if (file == kWordsDat) return refuseKeyLine(line);
   if (line.empty()) return text::emptyLineRefused();
+  if (file == kNameDat && !isName(line)) return text::nameRefused();
   return std::nullopt;
 }
 

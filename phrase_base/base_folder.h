@@ -60,7 +60,8 @@ class BaseFolder {
   // does for any other failure.
   bool loadIfPresent(std::string_view name, LineList& list);
 
-  // Writes every line of `list` to the file `name` as one RTF document (see
+  // Writes every line of `list` to the file `name` as one RTF document, or
+  // as plain text for Name.Dat (see
   // saveBaseFile in base_save.h). Throws BaseFileError (kCannotCreate,
   // kSaveStream); the lines of the list are unchanged either way.
   void save(std::string_view name, LineList& list);

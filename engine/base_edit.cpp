@@ -31,7 +31,11 @@ std::optional<std::size_t> findSeen(const LineList& list, std::size_t first, std
 BaseEditOutcome changeLine(BaseFolder& folder, BaseLists& lists, const LineChange& change) {
   const bool words = change.file == kWordsDat;
   LineList& list = lists.of(change.file);
-  folder.load(change.file, list);
+  if (change.file == kNameDat) {
+    folder.loadIfPresent(change.file, list);
+  } else {
+    folder.load(change.file, list);
+  }
   const std::optional<std::size_t> at = findSeen(list, words ? 1 : 0, change.line, change.seen);
   if (!at) return {Kind::kGone, 0};
   if (!change.replacement) {

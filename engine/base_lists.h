@@ -21,6 +21,7 @@ struct BaseLists {
   LineList povtor;             // Povtor.Dat
   LineList x;                  // X.Dat
   LineList pause;              // Pause.Dat
+  LineList name;               // Name.Dat, the user's name (may be missing)
 
   // The list of the memory file `name`: kW1Dat or kW2Dat.
   LineList& memory(std::string_view name) { return name == kW1Dat ? w1 : w2; }
@@ -31,6 +32,7 @@ struct BaseLists {
     if (name == kW1Dat || name == kW2Dat) return memory(name);
     if (name == kPovtorDat) return povtor;
     if (name == kXDat) return x;
+    if (name == kNameDat) return this->name;
     return pause;
   }
   // Whether the Base file `name` must keep a line: the remark files, from
@@ -62,6 +64,7 @@ struct BaseLists {
     if (name == kW2Dat) return w2;
     if (name == kPovtorDat) return povtor;
     if (name == kXDat) return x;
+    if (name == kNameDat) return this->name;
     return pause;
   }
 };

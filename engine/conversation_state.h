@@ -12,6 +12,10 @@ struct ConversationState {
   std::string PrevReply;     // the reply of the last completed say command, as shown
   std::string PrevReplyKey;  // the same, folded to capitals at the next say command
   int IdleCount = 0;         // idle ticks since the last say command or idle remark
+  // The name that a key of this conversation learned last, and the phrase,
+  // as shown, that named it: where a reply's «{имя}» came from.
+  std::string learnedName;
+  std::string learnedNameFrom;
 };
 
 }  // namespace sobesednik

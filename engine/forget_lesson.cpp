@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base_names.h"
 #include "key_line.h"
+#include "user_name.h"
 
 namespace sobesednik {
 namespace {
@@ -102,6 +104,14 @@ ForgetOutcome forgetLesson(BaseFolder& folder, BaseLists& lists, const Lesson& l
       outcome.filedLineGone = true;
     } else {
       outcome.filedLineMissing = true;
+    }
+  }
+  if (lesson.nameChanged) {
+    if (knownName(folder, lists.name) == lesson.nameLearned) {
+      keepName(folder, lists.name, lesson.nameBefore);
+      outcome.nameGone = true;
+    } else {
+      outcome.nameMissing = true;
     }
   }
   return outcome;

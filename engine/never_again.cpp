@@ -47,6 +47,8 @@ void removeShownInputs(BaseFolder& folder, BaseLists& lists, std::string_view re
 NeverAgainOutcome removeReply(BaseFolder& folder, BaseLists& lists, const ReplyOrigin& origin,
                               std::string_view reply) {
   if (origin.file.empty() || !origin.line) return NeverAgainOutcome::kNoSource;
+  // A key's reply is found as written, its blanks unfilled.
+  if (origin.source == ReplySource::kKeyword && !origin.written.empty()) reply = origin.written;
   LineList& list = lists.of(origin.file);
   folder.load(origin.file, list);
 

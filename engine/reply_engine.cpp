@@ -110,6 +110,7 @@ const BaseLists& ReplyEngine::readBase() {
   const BaseFolder::Lock lock = lockFolder();
   for (const std::string_view name : {kWordsDat, kW1Dat, kW2Dat, kPovtorDat, kXDat, kPauseDat})
     folder_.load(name, lists_.of(name));
+  folder_.loadIfPresent(kNameDat, lists_.name);
   return lists_;
 }
 

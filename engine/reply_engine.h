@@ -107,9 +107,9 @@ class ReplyEngine {
   // before.
   std::vector<Occurrence> forgetText(std::string_view text);
 
-  // The phrase-base window: loads the six Base files under the folder's lock
-  // and gives their lists, which stay as they are until the next command of
-  // the engine. Throws BaseFileError.
+  // The phrase-base window: loads the six Base files and Name.Dat (no lines
+  // when it is missing) under the folder's lock and gives their lists, which stay as they are until
+  // the next command of the engine. Throws BaseFileError.
   const BaseLists& readBase();
   // A change of a line that a person made there, or a key line added (see
   // changeLine and addKeyLine in base_edit.h), under the folder's lock with

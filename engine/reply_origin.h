@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "reply_blanks.h"
 
 namespace sobesednik {
 
@@ -21,6 +24,11 @@ struct ReplyOrigin {
   std::string lineText;             // that line as it stood when it was drawn
   std::string key;                  // a key's reply: the key
   std::size_t keyAt = 0;            // a key's reply: where its word starts in the input
+  std::size_t heldLength = 0;       // how much of the input the key takes in, a name included
+  std::string written;              // a key's reply as the line holds it, blanks unfilled
+  std::vector<FilledBlank> blanks;  // the blanks of the reply and what filled them
+  std::string nameFrom;             // the phrase of this conversation that named the user
+                                    // whose name fills «{имя}»; empty: Name.Dat named them
 };
 
 }  // namespace sobesednik

@@ -52,7 +52,7 @@ TeachSummary teach(BaseFolder& folder, RandomSource& random, const std::vector<T
   ReplyEngine engine(folder, random);
   summary.learnedBefore = engine.startupLoad();
   // The files a teach can change, as they stand before it.
-  constexpr std::string_view kChanged[] = {kWordsDat, kW1Dat, kW2Dat};
+  constexpr std::string_view kChanged[] = {kWordsDat, kW1Dat, kW2Dat, kNameDat};
   std::vector<std::string> before;
   if (undo != nullptr) {
     const BaseLists& lists = engine.readBase();

@@ -1,5 +1,7 @@
 #include "teach_undo.h"
 
+#include "base_names.h"
+
 namespace sobesednik {
 namespace {
 
@@ -33,7 +35,13 @@ UndoTeachOutcome undoTeach(BaseFolder& folder, const TeachUndo& undo,
                            std::optional<std::chrono::milliseconds> wait) {
   const BaseFolder::Lock lock = folder.lock(wait);
   for (const TeachUndo::File& file : undo.files) {
-    const std::vector<std::string> now = folder.loadLines(file.name);
+    LineList list;
+    if (file.name == kNameDat) {
+      folder.loadIfPresent(file.name, list);  // a name file removed since holds no lines
+    } else {
+      folder.load(file.name, list);
+    }
+    const std::vector<std::string>& now = list.lines();
     if (now.size() != file.afterCount || linesDigest(now) != file.afterDigest)
       return UndoTeachOutcome::kChangedSince;
   }

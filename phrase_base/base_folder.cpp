@@ -126,6 +126,17 @@ void BaseFolder::load(std::string_view name, LineList& list) {
   list.assign(std::move(lines), std::move(source));
 }
 
+bool BaseFolder::loadIfPresent(std::string_view name, LineList& list) {
+  try {
+    load(name, list);
+    return true;
+  } catch (const BaseFileError& error) {
+    if (error.kind() != Kind::kCannotOpen || error.cause().code() != Status::Code::kNotFound) throw;
+  }
+  list.assign({}, std::nullopt);
+  return false;
+}
+
 // Saves to the path of `name`; a name resolved earlier whose folder has gone
 // (renamed to another letter case, say) is resolved once more.
 std::optional<FileIdentity> BaseFolder::saveResolved(std::string_view name,

@@ -57,7 +57,13 @@ class BaseFolder {
   // opened (the list keeps its content); kLoadStream when reading fails.
   void load(std::string_view name, LineList& list);
 
-  // Writes every line of `list` to the file `name` as one RTF document (see
+  // load() for a file that may be missing (Name.Dat): a file that is not
+  // there empties `list` and gives false. Throws BaseFileError as load()
+  // does for any other failure.
+  bool loadIfPresent(std::string_view name, LineList& list);
+
+  // Writes every line of `list` to the file `name` as one RTF document, or
+  // as plain text for Name.Dat (see
   // saveBaseFile in base_save.h). Throws BaseFileError (kCannotCreate,
   // kSaveStream); the lines of the list are unchanged either way.
   void save(std::string_view name, LineList& list);

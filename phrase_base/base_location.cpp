@@ -1,6 +1,7 @@
 #include "base_location.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <vector>
 
@@ -115,8 +116,18 @@ void removeDeadCopies(Env& env, const std::string& location) {
   }
 }
 
-// Copies the regular files of `starter` (hidden ones left out) into a new
-// folder beside `base` and renames it to `base`. Returns whether this call
+// Whether the file `name` of a starter base is the user's name, which a new
+// base never takes: it would greet its user by someone else's name.
+bool isNameFile(std::string_view name) {
+  const std::string_view nameDat = kNameDat.substr(kNameDat.find('\\') + 1);
+  return std::equal(name.begin(), name.end(), nameDat.begin(), nameDat.end(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// Copies the regular files of `starter` (hidden ones and Name.Dat left out)
+// into a new folder beside `base` and renames it to `base`. Returns whether this call
 // made the base; false when another program made it meanwhile.
 bool makeFromStarter(Env& env, const std::string& location, const std::string& base,
                      const std::string& starter) {
@@ -132,7 +143,8 @@ bool makeFromStarter(Env& env, const std::string& location, const std::string& b
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
       FileInfo info;
-      if (name.starts_with('.') || !env.fileInfo(joinedPath(starter, name), &info).ok() ||
+      if (name.starts_with('.') || isNameFile(name) ||
+          !env.fileInfo(joinedPath(starter, name), &info).ok() ||
           info.kind != FileInfo::Kind::kFile)
         continue;
       copyFile(env, joinedPath(starter, name), joinedPath(copy, name));

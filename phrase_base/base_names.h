@@ -1,4 +1,4 @@
-// The names of the six Base files, spelled as the system spells them, and
+// The names of the Base files, spelled as the system spells them, and
 // their resolution to paths inside the folder that holds "Base".
 //
 // Names use "\" as directory separator and match existing files and folders
@@ -21,6 +21,10 @@ inline constexpr std::string_view kW2Dat = "Base\\W2.Dat";
 inline constexpr std::string_view kPovtorDat = "Base\\Povtor.Dat";
 inline constexpr std::string_view kXDat = "Base\\X.Dat";
 inline constexpr std::string_view kPauseDat = "Base\\Pause.Dat";
+// The user's name: one line of plain text, the name as a key that learns
+// names took it. Missing or empty while no name is known; unlike the six
+// files above, it is made by the first save and may be absent.
+inline constexpr std::string_view kNameDat = "Base\\Name.Dat";
 // The folder itself.
 inline constexpr std::string_view kBaseFolder = "Base";
 
@@ -33,6 +37,13 @@ inline constexpr std::string_view kBaseFolder = "Base";
 // and every component after it, is kept as spelled. Never fails.
 // Example: with /r/base/WORDS.DAT on disk,
 // resolveBaseName(env, "/r", "Base\\Words.Dat") == "/r/base/WORDS.DAT".
+// Whether the file that the system calls `name` is saved as plain text (CR
+// LF after every line) rather than as RTF: Name.Dat, which a person reads
+// and may write in any editor.
+inline bool savedAsPlainText(std::string_view name) {
+  return name == kNameDat;
+}
+
 std::string resolveBaseName(Env& env, const std::string& root, std::string_view name);
 
 }  // namespace sobesednik

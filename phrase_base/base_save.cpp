@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base_file_error.h"
+#include "base_names.h"
 #include "paths.h"
 #include "rtf_writer.h"
 
@@ -15,8 +16,17 @@ namespace {
 using Kind = BaseFileError::Kind;
 using Code = Status::Code;
 
-Status writeDocument(WritableFile& file, const std::vector<std::string>& lines) {
+// Writes `lines` as the file `name` is kept: plain text or RTF.
+Status writeDocument(WritableFile& file, std::string_view name,
+                     const std::vector<std::string>& lines) {
   Status status;
+  if (savedAsPlainText(name)) {
+    for (const std::string& line : lines) {
+      if (status.ok()) status = file.append(line);
+      if (status.ok()) status = file.append("\r\n");
+    }
+    return status;
+  }
   try {
     writeRtfLines(lines, [&](std::string_view piece) {
       status = file.append(piece);
@@ -103,7 +113,7 @@ std::optional<FileIdentity> saveInPlace(Env& env, const std::string& target, std
   if (Status opened = env.reopenTruncated(target, &file); !opened.ok())
     throw BaseFileError(Kind::kCannotCreate, name, target, std::move(opened));
   FileInfo written;
-  Status status = writeDocument(*file, lines);
+  Status status = writeDocument(*file, name, lines);
   if (status.ok()) status = file->sync();
   if (status.ok()) status = file->info(&written);
   Status closed = file->close();
@@ -147,7 +157,7 @@ PreparedSave prepareBaseSave(Env& env, const std::string& path, std::string_view
     throw BaseFileError(Kind::kCannotCreate, name, path, created);
   }
 
-  Status status = writeDocument(*file, lines);
+  Status status = writeDocument(*file, name, lines);
   if (status.ok() && exists) status = file->copyAccessFrom(old);
   FileInfo made;
   if (status.ok()) status = file->sync();

@@ -33,6 +33,23 @@ namespace sobesednik {
 
 using ProcessId = std::int64_t;
 
+// A moment on the local clock, as a calendar shows it.
+struct LocalTime {
+  int year = 1970;
+  int month = 1;    // 1 (January) to 12
+  int day = 1;      // 1 to 31
+  int weekday = 4;  // 1 (Monday) to 7 (Sunday)
+  int hour = 0;     // 0 to 23
+  int minute = 0;   // 0 to 59
+
+  bool operator==(const LocalTime&) const = default;
+};
+
+// The local time of the calendar day `year`-`month`-`day` at `hour`:`minute`,
+// its weekday worked out from the date (proleptic Gregorian calendar).
+// Example: localTimeOf(2024, 2, 29, 0, 0).weekday == 4 (a Thursday).
+LocalTime localTimeOf(int year, int month, int day, int hour, int minute);
+
 // A file open for reading, from its start. Destroying it closes it; it keeps
 // the file readable while it lives, even when the file is renamed or removed.
 class ReadableFile {
@@ -166,6 +183,9 @@ class Env {
   // The time of day that file times are taken from, in nanoseconds since 1970.
   virtual std::int64_t now() = 0;
 
+  // The local time of day, in the system's time zone, to the minute.
+  virtual LocalTime localTime() = 0;
+
   // A clock that only moves forward, and a wait of about `duration`, for
   // the attempts to take a lock that another program holds.
   virtual std::chrono::steady_clock::time_point monotonicNow() = 0;
@@ -224,6 +244,7 @@ class EnvWrapper : public Env {
   ProcessId processId() override { return target_.processId(); }
   bool processEnded(ProcessId id) override { return target_.processEnded(id); }
   std::int64_t now() override { return target_.now(); }
+  LocalTime localTime() override { return target_.localTime(); }
   std::chrono::steady_clock::time_point monotonicNow() override { return target_.monotonicNow(); }
   void sleepFor(std::chrono::milliseconds duration) override { target_.sleepFor(duration); }
 

@@ -311,6 +311,15 @@ class PosixEnv : public Env {
     return nanoseconds(now);
   }
 
+  LocalTime localTime() override {
+    const ::time_t seconds = ::time(nullptr);
+    ::tm local{};
+    ::localtime_r(&seconds, &local);
+    return LocalTime{local.tm_year + 1900, local.tm_mon + 1,
+                     local.tm_mday,        local.tm_wday == 0 ? 7 : local.tm_wday,
+                     local.tm_hour,        local.tm_min};
+  }
+
   std::chrono::steady_clock::time_point monotonicNow() override {
     return std::chrono::steady_clock::now();
   }

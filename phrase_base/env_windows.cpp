@@ -537,6 +537,14 @@ class WindowsEnv : public Env {
     return nanoseconds(time);
   }
 
+  LocalTime localTime() override {
+    SYSTEMTIME local{};
+    ::GetLocalTime(&local);
+    return LocalTime{local.wYear, local.wMonth,
+                     local.wDay,  local.wDayOfWeek == 0 ? 7 : local.wDayOfWeek,
+                     local.wHour, local.wMinute};
+  }
+
   std::chrono::steady_clock::time_point monotonicNow() override {
     return std::chrono::steady_clock::now();
   }

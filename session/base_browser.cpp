@@ -57,14 +57,14 @@ std::size_t lineOf(const std::vector<std::size_t>& starts, std::size_t line, std
 }  // namespace
 
 const std::array<std::string_view, BaseBrowser::kFiles>& BaseBrowser::files() {
-  static const std::array<std::string_view, kFiles> kNames = {kWordsDat,  kW1Dat, kW2Dat,
-                                                              kPovtorDat, kXDat,  kPauseDat};
+  static const std::array<std::string_view, kFiles> kNames = {
+      kWordsDat, kW1Dat, kW2Dat, kPovtorDat, kXDat, kPauseDat, kNameDat};
   return kNames;
 }
 
 void BaseBrowser::reset(const BaseLists& lists) {
-  const std::array<const LineList*, kFiles> lines = {&lists.words,  &lists.w1, &lists.w2,
-                                                     &lists.povtor, &lists.x,  &lists.pause};
+  const std::array<const LineList*, kFiles> lines = {
+      &lists.words, &lists.w1, &lists.w2, &lists.povtor, &lists.x, &lists.pause, &lists.name};
   for (std::size_t f = 0; f < kFiles; ++f) {
     const LineList& list = *lines[f];
     File& file = files_[f];

@@ -1,5 +1,5 @@
 // BaseBrowser: what the phrase-base window lists, without a toolkit. It
-// keeps a copy of the six Base files' lines, taken from the engine's lists
+// keeps a copy of the Base files' lines, taken from the engine's lists
 // (so a say command meanwhile changes nothing it shows), and a copy folded
 // for a search (search_fold.h: any case, Ё as Е), to search in.
 //
@@ -28,8 +28,8 @@ namespace sobesednik {
 
 class BaseBrowser {
  public:
-  static constexpr std::size_t kFiles = 6;
-  // The six files in the order the rows show them.
+  static constexpr std::size_t kFiles = 7;
+  // The six files and Name.Dat, in the order the rows show them.
   static const std::array<std::string_view, kFiles>& files();
 
   struct Row {
@@ -40,7 +40,7 @@ class BaseBrowser {
     std::size_t matches = 0;  // a header: how many lines of the file are shown
   };
 
-  // Takes a copy of the lines of the six files in `lists` and searches again
+  // Takes a copy of the lines of the seven files in `lists` and searches again
   // for the text of the last search.
   void reset(const BaseLists& lists);
 

@@ -7,6 +7,7 @@
 #include "key_order.h"
 #include "texts.h"
 #include "typed_line.h"
+#include "user_name.h"
 
 namespace sobesednik {
 namespace {
@@ -152,6 +153,7 @@ BaseEditor::Result BaseEditor::replaceLine(std::size_t row, std::string_view utf
   if (!line.bytes) return Result{false, false, std::move(line.refusal), {}};
   const std::optional<BaseBrowser::Row> at = lineRow(row);
   if (at && at->file == 0) line.bytes = keyLineAsStored(*line.bytes);
+  if (at && BaseBrowser::files()[at->file] == kNameDat) line.bytes = asName(*line.bytes);
   return change(row, line.bytes, text::lineReplaced(), true);
 }
 

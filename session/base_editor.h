@@ -1,5 +1,5 @@
 // BaseEditor: the phrase-base window's work, without a toolkit. It lists the
-// six Base files through a BaseBrowser, searches them, and changes them as a
+// Base files (the six and Name.Dat) through a BaseBrowser, searches them, and changes them as a
 // person asks, each change checked by the rules of base_line_rules.h and
 // saved by the reply engine under the folder's lock, the line found again by
 // its text. After every change, and when the line turned out to be gone, it
@@ -33,7 +33,7 @@ class BaseEditor {
     std::string error;     // a Base file failed: show it in the error box; nothing changed
   };
 
-  // Reads the six files and lists them, the last search kept. Returns the
+  // Reads the Base files and lists them, the last search kept. Returns the
   // message of a failure (nothing is listed then), empty when they were read.
   std::string read();
 

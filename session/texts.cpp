@@ -294,10 +294,14 @@ std::string lessonForgotten(const Lesson& lesson, std::string_view phrase,
     gone.push_back("ответа «" +
                    cp1251ToUtf8(lesson.attachedReply.substr(0, lesson.attachedReply.size() - 1)) +
                    "» у ключа «" + cp1251ToUtf8(lesson.attachedKey) + "»");
+  if (outcome.nameMissing) gone.push_back("имени «" + cp1251ToUtf8(lesson.nameLearned) + "»");
   for (std::size_t i = 0; i < gone.size(); ++i)
     notice +=
         (i == 0 ? " В базе уже не было " : ", ") + gone[i] + (i + 1 == gone.size() ? "." : "");
   if (outcome.keyKept) notice += " Ключ «" + key + "» оставлен: у него уже есть ответы.";
+  if (outcome.nameGone)
+    notice += lesson.nameBefore ? " Имя снова «" + cp1251ToUtf8(*lesson.nameBefore) + "»."
+                                : " Имя «" + cp1251ToUtf8(lesson.nameLearned) + "» забыто.";
   if (passedOver > 0) notice += " Пропущено фраз без урока: " + number(passedOver) + ".";
   return notice;
 }
@@ -307,6 +311,24 @@ namespace {
 // «строка 3 файла W1.Dat»
 std::string placeOf(const ReplyOrigin& origin) {
   return "строка " + number(*origin.line + 1) + " файла " + fileName(origin.file);
+}
+
+// What filled the blanks of a key's reply, and where the name came from:
+// « Пропуск «{время}» заполнен так: «22:05».»
+std::string blanksFilled(const ReplyOrigin& origin) {
+  std::string told;
+  for (const FilledBlank& filled : origin.blanks) {
+    told += " Пропуск «" + cp1251ToUtf8(filled.blank) + "» заполнен так: «" +
+            cp1251ToUtf8(filled.text) + "»";
+    if (filled.blank != kNameBlank) {
+      told += ", по часам компьютера.";
+      continue;
+    }
+    told += origin.nameFrom.empty()
+                ? ": это имя записано в файле Name.Dat."
+                : ": так вы назвались во фразе «" + cp1251ToUtf8(origin.nameFrom) + "».";
+  }
+  return told;
 }
 
 }  // namespace
@@ -320,13 +342,14 @@ std::string whyReply(const ReplyOrigin& origin, std::string_view input) {
     case ReplySource::kRudeness:
       return "В вашей фразе грубое слово, и это упрёк за грубость: " + placeOf(origin) + ".";
     case ReplySource::kKeyword: {
-      const std::string held =
-          origin.keyAt < input.size()
-              ? std::string(input.substr(origin.keyAt, keyPattern(origin.key).word.size()))
-              : origin.key;
+      const std::size_t length = origin.heldLength > 0 ? origin.heldLength : origin.key.size();
+      const std::string held = origin.keyAt < input.size()
+                                   ? std::string(input.substr(origin.keyAt, length))
+                                   : origin.key;
       return "В вашей фразе есть ключ «" + cp1251ToUtf8(origin.key) + "» (в словах «" +
              cp1251ToUtf8(held) +
-             "»), и это один из ответов, выученных для него: " + placeOf(origin) + ".";
+             "»), и это один из ответов, выученных для него: " + placeOf(origin) + "." +
+             blanksFilled(origin);
     }
     case ReplySource::kMemory:
       return std::string(origin.file.ends_with("W1.Dat")
@@ -473,6 +496,18 @@ std::string spaceAroundReply() {
 }
 std::string lineBreakRefused() {
   return "В строке не может быть перевода строки.";
+}
+std::string unknownBlankRefused(std::string_view blank) {
+  return "Пропуска «" + std::string(blank) +
+         "» программа не знает: в ответе она заполняет только {время}, {дата}, {день недели}, "
+         "{год} и {имя}.";
+}
+std::string blankInKeyRefused() {
+  return "В ключе может быть только один пропуск, {имя}, и только в конце: такой ключ, "
+         "«МЕНЯ ЗОВУТ {имя}», запоминает имя.";
+}
+std::string nameRefused() {
+  return "Имя — одно слово из букв, можно с дефисом внутри, не длиннее 30 букв.";
 }
 std::string noLineChosen() {
   return "Выберите строку.";

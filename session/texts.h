@@ -176,6 +176,12 @@ std::string emptyReplyRefused();
 std::string semicolonInReply();
 std::string spaceAroundReply();
 std::string lineBreakRefused();
+// A blank that the program does not fill («{врмя}», UTF-8 with its braces);
+// a blank in a key anywhere but «{имя}» at its end; a line of Name.Dat that
+// is no name.
+std::string unknownBlankRefused(std::string_view blank);
+std::string blankInKeyRefused();
+std::string nameRefused();
 // What a change of the phrase base by hand came to.
 std::string noLineChosen();
 std::string noReplyChosen();

@@ -1,6 +1,6 @@
 // «База фраз»: the phrase-base window of Form1, not modal, made of the
 // system's own controls over the session's BaseEditor. A search field (the
-// list follows as one types), a virtual list of the six Base files' lines
+// list follows as one types), a virtual list of the Base files' lines
 // (file header rows, then line number, key, replies or line), the replies of
 // the chosen key, a field of new text and the buttons that remove or replace
 // a line or a reply or add a key line. What a change came to, or why it was
@@ -33,7 +33,7 @@ class BaseDialog {
   BaseDialog& operator=(const BaseDialog&) = delete;
 
   // Makes the window the first time (false when the system refuses it),
-  // reads the six files again with the current search and shows it on top
+  // reads the Base files again with the current search and shows it on top
   // at `dpi` dots per inch.
   bool show(UINT dpi);
   // The window, or nullptr before the first show().

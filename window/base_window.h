@@ -1,5 +1,5 @@
 // «База фраз»: the phrase-base window, a dialog of the main window that is
-// not modal. A search field over a table of the six Base files' lines
+// not modal. A search field over a table of the Base files' lines
 // (BaseTableModel over the session's BaseEditor), the replies of the chosen
 // key, a field of new text, and buttons that remove or replace a line or a
 // reply, or add a key line. What a change came to, or why it was refused, is
@@ -28,7 +28,7 @@ class BaseWindow : public QDialog {
   // The window over `editor`, which must outlive it, as a child of `parent`.
   BaseWindow(BaseEditor& editor, QWidget* parent);
 
-  // Reads the six files again and shows them with the current search; a
+  // Reads the Base files again and shows them with the current search; a
   // failure goes to failed().
   void reload();
 

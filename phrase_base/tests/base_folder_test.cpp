@@ -121,6 +121,39 @@ TEST_F(BaseFolderTest, SavedFileIsRtfAndLoadsBackTheSameLines) {
   EXPECT_EQ(folder.loadLines(kW1Dat), kLines);
 }
 
+// Name.Dat, the user's name: plain text a person can read, missing while no
+// name is known, and saved in one step with the other files of a change.
+TEST_F(BaseFolderTest, NameFileIsPlainTextMayBeMissingAndCommitsWithTheOthers) {
+  writeFile("Base/Words.Dat", "h\r\n");
+  LineList name({"old"});
+  EXPECT_FALSE(folder.loadIfPresent(kNameDat, name));
+  EXPECT_EQ(name.count(), 0u) << "a missing file: no lines";
+
+  LineList words;
+  folder.load(kWordsDat, words);
+  words.add("KEY^");
+  name.assign({"\xCA\xEE\xEB\xFF"}, std::nullopt);  // Коля
+  folder.deferSaves();
+  folder.save(kWordsDat, words);
+  folder.save(kNameDat, name);
+  EXPECT_EQ(entries("Base"), std::vector<std::string>{"Words.Dat"}) << "nothing before the commit";
+  folder.commitSaves();
+  EXPECT_EQ(readFile("Base/Name.Dat"), "\xCA\xEE\xEB\xFF\r\n");
+  EXPECT_TRUE(readFile("Base/Words.Dat").starts_with("{\\rtf1"));
+  EXPECT_EQ(entries("Base"), (std::vector<std::string>{"Name.Dat", "Words.Dat"}));
+
+  LineList again;
+  EXPECT_TRUE(folder.loadIfPresent(kNameDat, again));
+  EXPECT_EQ(again.lines(), std::vector<std::string>{"\xCA\xEE\xEB\xFF"});
+
+  // A name file that is there but cannot be read fails as any other file.
+  std::filesystem::remove(at("Base/Name.Dat"));
+  std::filesystem::create_directory(at("Base/Name.Dat"));
+  expectBaseFileError([&] { folder.loadIfPresent(kNameDat, again); },
+                      BaseFileError::Kind::kCannotOpen, "Cannot open file Base\\Name.Dat",
+                      "a folder named Name.Dat");
+}
+
 TEST_F(BaseFolderTest, NamesMatchWithoutRegardToCase) {
   writeFile("base/WORDS.DAT", "h\r\n");
   EXPECT_EQ(folder.loadLines(kWordsDatAtCreate), std::vector<std::string>{"h"});

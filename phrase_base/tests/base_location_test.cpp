@@ -111,12 +111,15 @@ const std::vector<std::string> kStarterFiles = {"Pause.Dat", "Povtor.Dat", "W1.D
                                                 "W2.Dat",    "Words.Dat",  "X.Dat"};
 
 // A starter base of six files, each large enough to be copied in several
-// reads and writes, a hidden file and a folder that a copy leaves out.
+// reads and writes, and what a copy leaves out: a hidden file, a folder and
+// a user's name (a new base must not greet its user by someone else's name;
+// the name file matched in any letter case).
 void writeStarter(Tree& tree, const std::string& relative = "share/Base") {
   tree.folder(relative);
   for (const std::string& name : kStarterFiles)
     tree.file(relative + "/" + name, name + ":" + std::string(100'000, name[0]) + "\r\n");
   tree.file(relative + "/.gitattributes", "*.Dat -text\n");
+  tree.file(relative + "/name.dat", "Kolya\r\n");
   tree.folder(relative + "/Sub");
 }
 

@@ -50,11 +50,12 @@ class BaseBrowserTest : public ::testing::Test {
 };
 
 TEST_F(BaseBrowserTest, WithoutASearchEveryLineIsARowUnderItsFile) {
-  EXPECT_EQ(rows(browser), cpLines({"#Words.Dat 2", "Words.Dat:1 ПРИВЕТ^Здравствуй!;Хай;",
-                                    "Words.Dat:2 ПОКА^До встречи.;", "#W1.Dat 2",
-                                    "W1.Dat:0 привет всем", "W1.Dat:1 да", "#W2.Dat 1",
-                                    "W2.Dat:0 ну", "#Povtor.Dat 1", "Povtor.Dat:0 Ты повторяешься.",
-                                    "#X.Dat 1", "X.Dat:0 Не груби.", "#Pause.Dat 0"}));
+  EXPECT_EQ(
+      rows(browser),
+      cpLines({"#Words.Dat 2", "Words.Dat:1 ПРИВЕТ^Здравствуй!;Хай;",
+               "Words.Dat:2 ПОКА^До встречи.;", "#W1.Dat 2", "W1.Dat:0 привет всем", "W1.Dat:1 да",
+               "#W2.Dat 1", "W2.Dat:0 ну", "#Povtor.Dat 1", "Povtor.Dat:0 Ты повторяешься.",
+               "#X.Dat 1", "X.Dat:0 Не груби.", "#Pause.Dat 0", "#Name.Dat 0"}));
   EXPECT_EQ(browser.lineCount(), 7u);
 }
 
@@ -88,7 +89,7 @@ TEST_F(BaseBrowserTest, ASearchFindsATextInAnyPartOfALineLettersFolded) {
     EXPECT_EQ(rows(browser), cpLines(c.rows)) << c.query;
   }
   browser.search("");
-  EXPECT_EQ(browser.rowCount(), 13u) << "an empty search";
+  EXPECT_EQ(browser.rowCount(), 14u) << "an empty search";
 }
 
 TEST_F(BaseBrowserTest, FindsTheRowOfALineAndKeepsTheSearchAcrossAReset) {

@@ -47,13 +47,14 @@ TEST_F(BaseCellsTest, HeaderRowsKeyLinesAndOtherLines) {
 }
 
 TEST_F(BaseCellsTest, RowAfterChangeStaysOrMovesToTheNearestLine) {
-  // Rows: 0 #Words, 1-3 lines, 4 #W1, 5 line, 6 #W2, 7 #Povtor, 8 #X, 9 #Pause.
-  ASSERT_EQ(browser.rowCount(), 10u);
+  // Rows: 0 #Words, 1-3 lines, 4 #W1, 5 line, 6 #W2, 7 #Povtor, 8 #X, 9 #Pause,
+  // 10 #Name.
+  ASSERT_EQ(browser.rowCount(), 11u);
   struct Case {
     std::optional<std::size_t> chosen;
     std::optional<std::size_t> again;
   } cases[] = {
-      {std::nullopt, std::nullopt}, {0, 1}, {2, 2}, {4, 5}, {5, 5}, {9, 9}, {42, 9},
+      {std::nullopt, std::nullopt}, {0, 1}, {2, 2}, {4, 5}, {5, 5}, {9, 10}, {10, 10}, {42, 10},
   };
   for (const Case& c : cases)
     EXPECT_EQ(rowAfterChange(browser, c.chosen), c.again)

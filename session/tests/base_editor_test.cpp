@@ -73,6 +73,17 @@ TEST_F(BaseEditorTest, EachChangeIsSavedAndTheRowsReadAgain) {
        [](BaseEditor& e) { return e.addKey("как дела^Хорошо.;Отлично."); },
        text::keyAdded(3),
        {"Фразы", "ПРИВЕТ^Здравствуй!;Хай;", "ПОКА^До встречи.;", "КАК ДЕЛА^Хорошо.;Отлично.;"}},
+      {"a key that learns a name added, its blank folded with the key",
+       [](BaseEditor& e) { return e.addKey("меня зовут {имя}^Привет, {имя}!"); },
+       text::keyAdded(3),
+       {"Фразы", "ПРИВЕТ^Здравствуй!;Хай;", "ПОКА^До встречи.;",
+        "МЕНЯ ЗОВУТ {ИМЯ}^Привет, {имя}!;"}},
+      {"a reply with every blank",
+       [](BaseEditor& e) {
+         return e.replaceReply(kPoka, 0, "{время}, {дата}, {день недели}, {год}");
+       },
+       text::replyReplaced(),
+       {"Фразы", "ПРИВЕТ^Здравствуй!;Хай;", "ПОКА^{время}, {дата}, {день недели}, {год};"}},
       {"a key added without replies",
        [](BaseEditor& e) { return e.addKey("ну^"); },
        text::keyAdded(3),
@@ -145,6 +156,20 @@ TEST_F(BaseEditorTest, WhatWouldChangeHowALineIsReadIsRefused) {
       {"a key changed to another line's",
        [](BaseEditor& e) { return e.replaceLine(kPoka, "ПРИВЕТ^Пока;"); },
        text::keyExists(cp("ПРИВЕТ"), 1)},
+      {"an unknown blank in a reply",
+       [](BaseEditor& e) { return e.replaceReply(kPrivet, 0, "Уже {врмя}."); },
+       text::unknownBlankRefused("{врмя}")},
+      {"an unknown blank in a new key's reply",
+       [](BaseEditor& e) { return e.addKey("ну^Да.;Уже {час}."); },
+       text::unknownBlankRefused("{час}")},
+      {"a blank of the clock in a key",
+       [](BaseEditor& e) { return e.addKey("который {время}^Да."); }, text::blankInKeyRefused()},
+      {"the name's blank inside a key",
+       [](BaseEditor& e) { return e.replaceLine(kPoka, "{имя} ПОКА^Пока."); },
+       text::blankInKeyRefused()},
+      {"an unknown blank in a key",
+       [](BaseEditor& e) { return e.addKey("меня зовут {имечко}^Да."); },
+       text::unknownBlankRefused("{ИМЕЧКО}")},
       {"an empty line of W1.Dat", [](BaseEditor& e) { return e.replaceLine(kW1Line, ""); },
        text::emptyLineRefused()},
       {"a line break", [](BaseEditor& e) { return e.replaceLine(kW1Line, "а\nб"); },
@@ -170,6 +195,25 @@ TEST_F(BaseEditorTest, WhatWouldChangeHowALineIsReadIsRefused) {
     EXPECT_EQ(base.raw("W1.Dat"), w1) << c.name;
   }
   EXPECT_EQ(editor().search("日"), text::lineCharacterMissing("日"));
+}
+
+// Name.Dat, the user's name, is the last file of the window: its line can
+// be replaced by another name (first letter made a capital) or removed.
+TEST_F(BaseEditorTest, TheNameCanBeChangedOrRemoved) {
+  constexpr std::size_t kNameLine = 14;  // after the header of Name.Dat at 13
+  EXPECT_EQ(editor().browser().rowCount(), kNameLine) << "no name: the header row alone";
+  base.writePlain("Name.Dat", cpLines({"Коля"}));
+  ASSERT_EQ(editor().read(), "");
+  EXPECT_EQ(editor().replaceLine(kNameLine, "Коля Петров").notice, text::nameRefused());
+  EXPECT_EQ(editor().replaceLine(kNameLine, "").notice, text::emptyLineRefused());
+  EXPECT_EQ(base.lines("Name.Dat"), cpLines({"Коля"}));
+  const BaseEditor::Result replaced = editor().replaceLine(kNameLine, "николай");
+  EXPECT_TRUE(replaced.changed);
+  EXPECT_EQ(replaced.notice, text::lineReplaced());
+  EXPECT_EQ(base.raw("Name.Dat"), cp("Николай\r\n")) << "plain text, never RTF";
+  const BaseEditor::Result removed = editor().removeLine(kNameLine);
+  EXPECT_TRUE(removed.changed);
+  EXPECT_EQ(base.lines("Name.Dat"), Lines{});
 }
 
 TEST_F(BaseEditorTest, ALineAnotherProgramChangedIsReportedAndTheRowsReadAgain) {

@@ -344,6 +344,46 @@ TEST_F(SessionTest, WhyReplyNamesTheWordOfAWholeWordKey) {
             "выученных для него: строка 2 файла Words.Dat.");
 }
 
+// «Почему такой ответ?» names each blank and what filled it, and where the
+// name came from; «Забыть последний урок» takes a name back.
+TEST_F(SessionTest, BlanksAreExplainedAndALearnedNameIsForgotten) {
+  base.writePlain("Words.Dat", cpLines({"Фразы", "КОТОРЫЙ ЧАС^Сейчас {время}, {день недели}.;",
+                                        "МЕНЯ ЗОВУТ {ИМЯ}^Привет, {имя}!;",
+                                        "КАК МЕНЯ ЗОВУТ^Ты {имя}.;Не знаю.;"}));
+  base.memory()->setLocalTime(localTimeOf(2024, 2, 29, 0, 0));
+  ASSERT_TRUE(session.startup().loaded);
+  auto say = [&](std::string_view utf8) {
+    random.script({0});
+    return session.say(utf8).reply;
+  };
+  EXPECT_EQ(say("Который час?"), "Сейчас 0:00, четверг.");
+  EXPECT_EQ(session.whyReply(1),
+            "В вашей фразе есть ключ «КОТОРЫЙ ЧАС» (в словах «Который час»), и это один из "
+            "ответов, выученных для него: строка 2 файла Words.Dat. Пропуск «{время}» заполнен "
+            "так: «0:00», по часам компьютера. Пропуск «{день недели}» заполнен так: «четверг», "
+            "по часам компьютера.");
+  EXPECT_EQ(say("ну, меня зовут коля"), "Привет, Коля!");
+  EXPECT_EQ(session.whyReply(3),
+            "В вашей фразе есть ключ «МЕНЯ ЗОВУТ {ИМЯ}» (в словах «меня зовут коля»), и это один "
+            "из ответов, выученных для него: строка 3 файла Words.Dat. Пропуск «{имя}» заполнен "
+            "так: «Коля»: так вы назвались во фразе «Ну, меня зовут коля.».");
+  EXPECT_EQ(base.lines("Name.Dat"), cpLines({"Коля"}));
+
+  base.writePlain("Name.Dat", cpLines({"Оля"}));
+  EXPECT_EQ(say("как меня зовут?"), "Ты Оля.");
+  EXPECT_EQ(session.whyReply(5),
+            "В вашей фразе есть ключ «КАК МЕНЯ ЗОВУТ» (в словах «как меня зовут»), и это один из "
+            "ответов, выученных для него: строка 4 файла Words.Dat. Пропуск «{имя}» заполнен "
+            "так: «Оля»: это имя записано в файле Name.Dat.");
+
+  base.writePlain("Name.Dat", cpLines({"Коля"}));
+  EXPECT_EQ(session.forgetLastLesson().notice,
+            "Урок фразы «Ну, меня зовут коля.» забыт. Имя «Коля» забыто. Пропущено фраз без "
+            "урока: 1.");
+  EXPECT_EQ(base.raw("Name.Dat"), "");
+  EXPECT_EQ(session.forgetLastLesson().notice, "Забывать нечего: эти фразы ничему не научили.");
+}
+
 // «Почему такой ответ?» and «Больше так не отвечать» on the lines shown.
 TEST_F(SessionTest, RepliesTellWhereTheyCameFromAndCanBeRemovedThere) {
   base.writePlain("Words.Dat", {testing::cp("Фразы"), testing::cp("ПРИВЕТ^Здравствуй!;Хай;")});

@@ -23,6 +23,7 @@
 #include "options.h"
 #include "paths.h"
 #include "platform.h"
+#include "reply_blanks.h"
 #include "temporary_folder.h"
 
 namespace {
@@ -120,6 +121,40 @@ TEST_F(TermTest, WhyTellsWhereEachReplyCameFrom) {
             "Вы повторили свою прошлую фразу, и это замечание о повторе: строка 1 файла "
             "Povtor.Dat.\n");
   EXPECT_EQ(result.status, 0);
+}
+
+// Blanks filled from the system's clock, and a name learned by one program
+// and known to the next on the same folder, kept in Name.Dat as plain text.
+TEST_F(TermTest, ClockAndNameThroughTwoPrograms) {
+  writeBase("Words.Dat",
+            {"Фразы", "КОТОРЫЙ ЧАС^{время}, {день недели}, {дата} {год}.;",
+             "МЕНЯ ЗОВУТ {ИМЯ}^Привет, {имя}!;", "КАК МЕНЯ ЗОВУТ^Ты {имя}.;Не знаю.;"});
+  // The clock as the programs read it, before and after the run: a minute
+  // may turn meanwhile.
+  auto clockText = [](const sobesednik::LocalTime& time) {
+    return sobesednik::cp1251ToUtf8(
+        sobesednik::timeText(time) + ", " + std::string(sobesednik::weekdayText(time)) + ", " +
+        sobesednik::dateText(time) + " " + std::to_string(time.year) + ".");
+  };
+  const std::string before = clockText(sobesednik::defaultEnv().localTime());
+  const auto first = run("как меня зовут?\nменя зовут коля\nкак меня зовут?\nкоторый час\n");
+  const std::string after = clockText(sobesednik::defaultEnv().localTime());
+  const std::string dialogue =
+      "Как меня зовут?\nНе знаю.\n"
+      "Меня зовут коля.\nПривет, Коля!\n"
+      "Как меня зовут?\nТы Коля.\n"
+      "Который час.\n";
+  EXPECT_TRUE(first.out == dialogue + before + "\n" || first.out == dialogue + after + "\n")
+      << first.out << "\nexpected the clock at " << before << " or " << after;
+  EXPECT_EQ(first.status, 0);
+  std::ifstream name(folder_ / "Base" / "Name.Dat", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << name.rdbuf();
+  EXPECT_EQ(bytes.str(), *sobesednik::utf8ToCp1251("Коля\r\n"));
+
+  const auto second = run("Как меня зовут?\n");
+  EXPECT_EQ(second.out, "Как меня зовут?\nТы Коля.\n");
+  EXPECT_EQ(second.err, "Загрузка окончена\nЗагружено фраз выученных программой: 3\n");
 }
 
 // A lone CR ends a line as an LF does, so no phrase, key or filed line ever

@@ -187,6 +187,16 @@ std::int64_t MemoryEnv::now() {
   return std::int64_t{1'000'000'000} * 1'000'000'000;
 }
 
+LocalTime MemoryEnv::localTime() {
+  std::lock_guard guard(mutex_);
+  return localTime_;
+}
+
+void MemoryEnv::setLocalTime(const LocalTime& time) {
+  std::lock_guard guard(mutex_);
+  localTime_ = time;
+}
+
 std::chrono::steady_clock::time_point MemoryEnv::monotonicNow() {
   std::lock_guard guard(mutex_);
   return std::chrono::steady_clock::time_point(waited_);

@@ -49,6 +49,10 @@ class MemoryEnv : public Env {
   bool processEnded(ProcessId id) override { return id != processId(); }
   // Far later than every file time, so no file counts as written just now.
   std::int64_t now() override;
+  // The local time that setLocalTime set; Thursday 17 December 2026, 22:05
+  // before any.
+  LocalTime localTime() override;
+  void setLocalTime(const LocalTime& time);
   // Time stands still but for the waits, which pass at once.
   std::chrono::steady_clock::time_point monotonicNow() override;
   void sleepFor(std::chrono::milliseconds duration) override;
@@ -92,6 +96,7 @@ class MemoryEnv : public Env {
   std::uint64_t nextInode_ = 1;
   std::int64_t clock_ = 0;  // advances with every change, for file times
   std::chrono::milliseconds waited_{0};
+  LocalTime localTime_ = localTimeOf(2026, 12, 17, 22, 5);
 };
 
 }  // namespace sobesednik

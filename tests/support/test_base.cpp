@@ -78,6 +78,7 @@ std::string TestBase::raw(std::string_view file) const {
 std::map<std::string, std::string> TestBase::rawFiles() const {
   std::map<std::string, std::string> files;
   for (const std::string& file : kBaseFiles) files[file] = raw(file);
+  files["Name.Dat"] = raw("Name.Dat");
   return files;
 }
 

@@ -44,7 +44,8 @@ class TestBase {
   void writeRaw(std::string_view file, std::string_view bytes);
   // The bytes of Base/<file>; "" when it does not exist.
   std::string raw(std::string_view file) const;
-  // The bytes of each of the six Base files, by name (kBaseFiles).
+  // The bytes of each of the six Base files (kBaseFiles) and of Name.Dat,
+  // by name; "" for a file that is not there.
   std::map<std::string, std::string> rawFiles() const;
   // The lines of Base/<file> as the phrase base reads them.
   std::vector<std::string> lines(std::string_view file) const;

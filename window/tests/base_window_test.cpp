@@ -105,9 +105,11 @@ void BaseWindowTest::menuOpensTheWindowOverEveryFile() {
   QVERIFY(openBase());
   QCOMPARE(m_base->windowTitle(), QStringLiteral("База фраз"));
   // Words.Dat's two key lines and one line in each of the other five files,
-  // each file under its header row.
+  // each file under its header row; last the header of Name.Dat, which is
+  // missing: no name is known.
   auto* table = child<QTableView>("BaseTable");
-  QCOMPARE(table->model()->rowCount(), 2 + 1 + 5 * 2);
+  QCOMPARE(table->model()->rowCount(), 2 + 1 + 5 * 2 + 1);
+  QCOMPARE(cell(13, 0), QStringLiteral("Name.Dat — строк: 0"));
   QCOMPARE(cell(0, 0), QStringLiteral("Words.Dat — строк: 2"));
   QCOMPARE(cell(1, 0), QStringLiteral("2"));
   QCOMPARE(cell(1, 1), QStringLiteral("ПРИВЕТ"));
@@ -161,7 +163,7 @@ void BaseWindowTest::removingALineSavesItAndTheCountFollows() {
   QCOMPARE(m_workspace->folder().loadLines("Base\\Words.Dat"),
            expected.folder().loadLines("Base\\Words.Dat"));
   QCOMPARE(panel1(), kLearned + QStringLiteral("1"));
-  QCOMPARE(child<QTableView>("BaseTable")->model()->rowCount(), 1 + 1 + 5 * 2);
+  QCOMPARE(child<QTableView>("BaseTable")->model()->rowCount(), 1 + 1 + 5 * 2 + 1);
 }
 
 void BaseWindowTest::aReplyEditedAfterARefusal() {

@@ -35,7 +35,7 @@ std::size_t keywordFoundAt(std::string_view key, std::string_view input);
 bool isWordLetter(char c);
 
 // A key of Words.Dat as the keyword stage matches it: `word` is the key
-// without the spaces at its ends; `wordStart` / `wordEnd` tell whether it
+// without the spaces at its ends (a view into `key`); `wordStart` / `wordEnd` tell whether it
 // had any at the start / the end. For a key without such spaces, `word` is
 // the key and both are false.
 // Example: keyPattern(" КОТ") == {"КОТ", true, false}.

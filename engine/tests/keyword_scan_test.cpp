@@ -127,7 +127,8 @@ TEST(WordKeyTest, Pattern) {
       {"", "", false, false},
   };
   for (const Case& c : cases) {
-    const KeyPattern pattern = keyPattern(cp(c.key));
+    const std::string key = cp(c.key);  // the pattern's word is a view into it
+    const KeyPattern pattern = keyPattern(key);
     EXPECT_EQ(pattern.word, cp(c.word)) << c.key;
     EXPECT_EQ(pattern.wordStart, c.start) << c.key;
     EXPECT_EQ(pattern.wordEnd, c.end) << c.key;

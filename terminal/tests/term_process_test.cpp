@@ -280,15 +280,17 @@ TEST_F(TermTest, FailedCommandReportsGoesOnAndEndsWithStatusOne) {
       {"rude phrase without X.Dat", "X.Dat", Make::kRemoved, "ты дура\nпривет\n",
        "Привет.\nКак дела?\n",
        "Cannot open file Base\\X.Dat.\nНе удалось открыть %s: нет такого файла.\n"},
-      {"learning with a read-only Words.Dat", "Words.Dat", Make::kReadOnly,
-       "привет\nпока\nпривет\n", "Привет.\nКак дела?\nПривет.\nТы повторяешься.\n",
-       "Cannot create file Base\\Words.Dat.\nНе удалось создать %s: доступ запрещён.\n"},
       {"rude phrase with X.Dat a link to /dev/zero", "X.Dat", Make::kLinkToDevice,
        "ты дура\nпривет\n", "Привет.\nКак дела?\n",
        "Cannot open file Base\\X.Dat.\nНе удалось открыть %s: это не файл.\n"},
       {"rude phrase with X.Dat a named pipe", "X.Dat", Make::kNamedPipe, "ты дура\nпривет\n",
        "Привет.\nКак дела?\n",
        "Cannot open file Base\\X.Dat.\nНе удалось открыть %s: это не файл.\n"},
+      // Last: on Windows a read-only file keeps the next case from
+      // clearing the folder.
+      {"learning with a read-only Words.Dat", "Words.Dat", Make::kReadOnly,
+       "привет\nпока\nпривет\n", "Привет.\nКак дела?\nПривет.\nТы повторяешься.\n",
+       "Cannot create file Base\\Words.Dat.\nНе удалось создать %s: доступ запрещён.\n"},
   };
   for (const Case& c : cases) {
     freshBase();

@@ -4,10 +4,12 @@
 ;   /DOUTFILE=<setup.exe>  /DICON=<sobesednik.ico>
 ; Installs the programs and the starter base into Program Files, a Start-menu
 ; entry and an uninstaller with its entry among the installed programs. The
-; install folder is never written by the programs: the Start-menu entry
-; starts in the user's profile folder, which holds no Base, so the program
-; takes the user's own base in %APPDATA%\Sobesednik\Base, made from the
-; starter base beside it at its first start. Uninstalling leaves that base.
+; install folder is never written by the programs: the starter base is
+; installed as StarterBase, a name that a program never takes for its base,
+; so whatever folder a program starts in (the Start-menu entry starts it in
+; the user's profile folder, Explorer in the install folder), it takes the
+; user's own base in %APPDATA%\Sobesednik\Base, made from StarterBase at its
+; first start. Uninstalling leaves that base.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -48,7 +50,11 @@ Section "Install"
 !if /FileExists "${STAGING}\sobesednik-term.exe"
   File "${STAGING}\sobesednik-term.exe"
 !endif
-  SetOutPath "$INSTDIR\Base"
+  ; An earlier version installed the starter base as Base, which a program
+  ; started here would take for its base: its files go.
+  Delete "$INSTDIR\Base\*.Dat"
+  RMDir "$INSTDIR\Base"
+  SetOutPath "$INSTDIR\StarterBase"
   File "${STAGING}\Base\*.Dat"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -76,8 +82,8 @@ Section "Uninstall"
   Delete "${SHORTCUT}"
   Delete "$INSTDIR\sobesednik.exe"
   Delete "$INSTDIR\sobesednik-term.exe"
-  Delete "$INSTDIR\Base\*.Dat"
-  RMDir "$INSTDIR\Base"
+  Delete "$INSTDIR\StarterBase\*.Dat"
+  RMDir "$INSTDIR\StarterBase"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

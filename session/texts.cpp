@@ -8,6 +8,7 @@
 #include "forget_lesson.h"
 #include "lesson.h"
 #include "never_again.h"
+#include "paths.h"
 #include "phrase_search.h"
 #include "reply_origin.h"
 #include "teach.h"
@@ -42,6 +43,15 @@ std::string shownCharacter(std::string_view utf8) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04lX", code);
   return name;
+}
+
+// `value` with `decimals` digits after the Russian decimal comma: «0,36».
+std::string decimal(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string result = text;
+  if (const std::size_t point = result.find('.'); point != std::string::npos) result[point] = ',';
+  return result;
 }
 
 // "W1.Dat" of "Base\\W1.Dat".
@@ -155,7 +165,7 @@ std::string errorMessage(const BaseFileError& error) {
   }
   message += '\n';
   message += failed;
-  message += error.path();
+  message += shownPath(error.path());
   message += ": ";
   message += failureReason(error.cause());
   message += '.';
@@ -173,8 +183,8 @@ std::string lineCharacterMissing(std::string_view character) {
 }
 
 std::string baseFolderNotice(const BaseLocation& where) {
-  std::string notice = "База фраз: " + where.base;
-  if (where.made) notice += " (создана из " + where.starterBase + ")";
+  std::string notice = "База фраз: " + shownPath(where.base);
+  if (where.made) notice += " (создана из " + shownPath(where.starterBase) + ")";
   return notice;
 }
 
@@ -182,13 +192,17 @@ std::string baseLocationError(const BaseLocationError& error) {
   using Kind = BaseLocationError::Kind;
   switch (error.kind) {
     case Kind::kNoDataFolder:
+#ifdef _WIN32
+      return "Негде создать базу фраз: папка данных программ пользователя (%APPDATA%) не найдена.";
+#else
       return "Негде создать базу фраз: ни XDG_DATA_HOME, ни HOME не указывают папку.";
+#endif
     case Kind::kNoStarterBase:
-      return "Не найдена начальная база фраз " + error.path + ".";
+      return "Не найдена начальная база фраз " + shownPath(error.path) + ".";
     case Kind::kNotAFolder:
-      return "База фраз " + error.path + " — не папка.";
+      return "База фраз " + shownPath(error.path) + " — не папка.";
     case Kind::kCannotMake:
-      return "Не удалось создать базу фраз " + error.path + ": " +
+      return "Не удалось создать базу фраз " + shownPath(error.path) + ": " +
              std::string(failureReason(error.cause)) + ".";
   }
   return {};
@@ -207,10 +221,10 @@ std::string_view cancelButton() {
   return "Отмена";
 }
 std::string teachFileUnreadable(std::string_view path, std::string_view reason) {
-  return "Не удалось прочитать файл " + std::string(path) + ": " + std::string(reason) + ".";
+  return "Не удалось прочитать файл " + shownPath(path) + ": " + std::string(reason) + ".";
 }
 std::string teachFileEmpty(std::string_view path) {
-  return "В файле " + std::string(path) + " нет строк для обучения.";
+  return "В файле " + shownPath(path) + " нет строк для обучения.";
 }
 
 std::string teachLineNotUtf8(std::size_t line) {
@@ -230,8 +244,7 @@ std::string teachProgress(std::size_t done, std::size_t total, double linesPerSe
 }
 
 std::vector<std::string> teachSummary(const TeachSummary& s, std::size_t skipped, double seconds) {
-  char time[32];
-  std::snprintf(time, sizeof time, "%.2f", seconds);
+  const std::string time = decimal(seconds, 2);
   return {
       "Обучение окончено: строк взято " + number(s.said) + ", пропущено " + number(skipped) + ".",
       "Ответы: на повтор " + number(s.byRepeat) + ", на грубость " + number(s.byRudeness) +

@@ -100,6 +100,10 @@ class Session {
   // Whether line `line` of the dialogue shown (counted from 0 since the start
   // or the last new dialogue) is a reply or a remark of the system.
   bool isReply(std::size_t line) const;
+  // The newest line of the dialogue shown that is a reply or a remark of the
+  // system: what «Правка» → «Почему такой ответ?» and «Больше так не
+  // отвечать» act on; none before the first one or after a new dialogue.
+  std::optional<std::size_t> lastReply() const;
   // «Почему такой ответ?» on line `line`: where its reply came from, in plain
   // Russian; empty when the line is no reply.
   std::string whyReply(std::size_t line) const;

@@ -94,10 +94,17 @@ std::string_view forgetLessonItem() {
 std::string_view baseWindowItem() {
   return "&База фраз…";
 }
+std::string_view whyLastReplyItem() {
+  return "&Почему такой ответ?";
+}
+std::string_view neverAgainLastReplyItem() {
+  return "Больше так &не отвечать";
+}
 std::vector<Menu> windowMenus() {
   return {
       {systemMenu(), {newDialogueItem(), teachItem(), exitItem()}},
-      {editMenu(), {forgetLessonItem(), baseWindowItem()}},
+      {editMenu(),
+       {forgetLessonItem(), whyLastReplyItem(), neverAgainLastReplyItem(), baseWindowItem()}},
   };
 }
 
@@ -347,7 +354,7 @@ std::string neverAgainDone(const ReplyOrigin& origin, NeverAgainOutcome outcome)
     case NeverAgainOutcome::kNotFound:
       return "Этого ответа в " + file + " уже нет.";
     case NeverAgainOutcome::kLastLine:
-      return "Это последняя строка " + file + ": без неё отвечать будет нечем, она остаётся.";
+      return "Последняя строка " + file + " остаётся: без неё нет ответа.";
     case NeverAgainOutcome::kNoSource:
       break;
   }
@@ -385,10 +392,10 @@ std::string nothingToRemove(std::string_view text) {
 }
 
 std::string teachUndone() {
-  return "Обучение из файла забыто: файлы базы снова такие, как до него.";
+  return "Обучение забыто: файлы базы снова как до него.";
 }
 std::string teachUndoRefused() {
-  return "Обучение забыть нельзя: с тех пор файлы базы изменила другая программа.";
+  return "Обучение не забыто: файлы изменила другая программа.";
 }
 std::string_view baseWindowTitle() {
   return "База фраз";
@@ -406,22 +413,22 @@ std::string_view baseRepliesLabel() {
   return "Ответы ключа:";
 }
 std::string_view removeLineButton() {
-  return "Удалить строку";
+  return "&Удалить строку";
 }
 std::string_view removeReplyButton() {
-  return "Удалить ответ";
+  return "Удалить &ответ";
 }
 std::string_view replaceLineButton() {
-  return "Заменить строку";
+  return "&Заменить строку";
 }
 std::string_view replaceReplyButton() {
-  return "Заменить ответ";
+  return "Заменить о&твет";
 }
 std::string_view addKeyButton() {
-  return "Добавить ключ";
+  return "&Добавить ключ";
 }
 std::string_view closeButton() {
-  return "Закрыть";
+  return "За&крыть";
 }
 std::string_view lineColumn() {
   return "Строка";

@@ -46,6 +46,8 @@ constexpr NamedText kTexts[] = {
     {"forgetLessonItem", text::forgetLessonItem},
     {"baseWindowItem", text::baseWindowItem},
     {"whyReplyItem", text::whyReplyItem},
+    {"whyLastReplyItem", text::whyLastReplyItem},
+    {"neverAgainLastReplyItem", text::neverAgainLastReplyItem},
     {"neverAgainItem", text::neverAgainItem},
 };
 

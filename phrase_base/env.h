@@ -52,6 +52,10 @@ LocalTime localTimeOf(int year, int month, int day, int hour, int minute);
 
 // A file open for reading, from its start. Destroying it closes it; it keeps
 // the file readable while it lives, even when the file is renamed or removed.
+// How long a replace waits on Windows for a file that another program holds
+// open (Env::rename).
+inline constexpr std::chrono::milliseconds kReplaceRetryTime{2000};
+
 class ReadableFile {
  public:
   virtual ~ReadableFile() = default;
@@ -144,6 +148,9 @@ class Env {
   // Gives the file or folder `from` the name `to` in one step. A file
   // replaces a file at `to`; a folder replaces only an empty folder and
   // otherwise fails with kNotEmpty or kAlreadyExists.
+  // On Windows a file that another program holds open for a moment (a
+  // virus scanner, the search indexer) is replaced once it lets go, for up
+  // to kReplaceRetryTime; a file held longer fails with kBusy.
   virtual Status rename(const std::string& from, const std::string& to) = 0;
 
   // Removes the file at `path` (a folder fails with kNotAFile).

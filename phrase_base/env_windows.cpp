@@ -315,15 +315,19 @@ Status lockNameOf(HANDLE handle, const std::string& path, std::wstring* name) {
 
 // Gives the file `source` the name `target`, replacing a file there. A
 // reader holds a file open for a moment (a load of another program, a virus
-// scanner), and a file open without shared deletion cannot be replaced
-// meanwhile (under Wine no open file can), so a refused replace of a file
-// that may be written is tried again for about a quarter of a second.
+// scanner, the search indexer), and a file open without shared deletion
+// cannot be replaced meanwhile (under Wine no open file can), so a refused
+// replace of a file that may be written is tried again, with waits that grow
+// from 10 ms to 400 ms, for up to kReplaceRetryTime in all, as the Windows
+// layers of embedded databases do; then it fails with the system's error.
 Status replaceFile(const std::string& from, const std::wstring& source,
                    const std::wstring& target) {
-  constexpr int kAttempts = 10;
-  constexpr DWORD kLongestPause = 64;
-  DWORD pause = 1;
-  for (int attempt = 1;; ++attempt) {
+  constexpr DWORD kFirstPause = 10;
+  constexpr DWORD kLongestPause = 400;
+  const ULONGLONG start = ::GetTickCount64();
+  const auto limit = static_cast<ULONGLONG>(kReplaceRetryTime.count());
+  DWORD pause = kFirstPause;
+  for (;;) {
     if (::MoveFileExW(source.c_str(), target.c_str(),
                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       return {};
@@ -332,8 +336,9 @@ Status replaceFile(const std::string& from, const std::wstring& source,
     const bool heldOpen = (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
                           attributes != INVALID_FILE_ATTRIBUTES &&
                           (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
-    if (!heldOpen || attempt == kAttempts) return windowsError(from, error);
-    ::Sleep(pause);
+    const ULONGLONG spent = ::GetTickCount64() - start;
+    if (!heldOpen || spent >= limit) return windowsError(from, error);
+    ::Sleep(static_cast<DWORD>(std::min<ULONGLONG>(pause, limit - spent)));
     pause = std::min(pause * 2, kLongestPause);
   }
 }

@@ -38,6 +38,11 @@ std::string fileOf(const std::string& path);
 std::filesystem::path fsPath(std::string_view path);
 std::string pathText(const std::filesystem::path& path);
 
+// `path` as the system writes a path for a person: with "\\" between its
+// parts on Windows, unchanged elsewhere (paths_posix.cpp, paths_windows.cpp).
+// Example: on Windows shownPath("C:/users/u/Base") == "C:\\users\\u\\Base".
+std::string shownPath(std::string_view path);
+
 // Whether `a` and `b` are equal but for the case of ASCII letters.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 

@@ -46,7 +46,7 @@ BaseLocationInputs processBaseInputs(Env& env) {
     places.buildTree = buildTree;
   std::string executable;
   if (!env.realPath("/proc/self/exe", &executable).ok()) executable.clear();
-  inputs.starterBase = starterBaseFor(executable, places);
+  inputs.starterBase = starterBaseFor(executable, places, env);
   return inputs;
 }
 

@@ -56,7 +56,7 @@ BaseLocationInputs processBaseInputs(Env& env) {
   std::string executable = executablePath();
   std::string real;
   if (!executable.empty() && env.realPath(executable, &real).ok()) executable = real;
-  inputs.starterBase = starterBaseFor(executable, places);
+  inputs.starterBase = starterBaseFor(executable, places, env);
   return inputs;
 }
 

@@ -13,13 +13,20 @@ bool isInside(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-std::string starterBaseFor(const std::string& executable, const StarterBasePlaces& places) {
+std::string starterBaseFor(const std::string& executable, const StarterBasePlaces& places,
+                           Env& env) {
   if (!isAbsolutePath(executable)) return places.installed;
   if (!places.checkoutBase.empty() && isInside(executable, places.buildTree))
     return places.checkoutBase;
-  const std::filesystem::path beside =
-      fsPath(executable).parent_path() / fsPath(places.besideExecutable);
-  return pathText(beside.lexically_normal());
+  const std::filesystem::path folder = fsPath(executable).parent_path();
+  if (!places.installedBesideExecutable.empty()) {
+    const std::string installed =
+        pathText((folder / fsPath(places.installedBesideExecutable)).lexically_normal());
+    FileInfo info;
+    if (env.fileInfo(installed, &info).ok() && info.kind == FileInfo::Kind::kFolder)
+      return installed;
+  }
+  return pathText((folder / fsPath(places.besideExecutable)).lexically_normal());
 }
 
 StarterBasePlaces builtInStarterBasePlaces() {
@@ -29,6 +36,7 @@ StarterBasePlaces builtInStarterBasePlaces() {
   places.checkoutBase = SOBESEDNIK_CHECKOUT_BASE;
 #endif
   places.besideExecutable = SOBESEDNIK_STARTER_BASE_BESIDE_EXECUTABLE;
+  places.installedBesideExecutable = SOBESEDNIK_INSTALLED_STARTER_BASE_BESIDE_EXECUTABLE;
   places.installed = SOBESEDNIK_INSTALLED_STARTER_BASE;
   return places;
 }

@@ -5,7 +5,10 @@
 // An installed program finds the starter base beside its own executable:
 // <bin>/../share/sobesednik/Base, so /usr/bin/sobesednik finds
 // /usr/share/sobesednik/Base, and a package unpacked anywhere finds its own;
-// on Windows it is the folder Base beside the program.
+// on Windows it is the folder StarterBase beside the program where the
+// installer put it, and otherwise (the portable zip) the folder Base beside
+// the program. The installer's name is never "Base", so a program started in
+// its install folder never takes the starter base for the user's base.
 // A program run from the build tree it was built in (when the build keeps
 // the checkout's paths, SOBESEDNIK_STARTER_BASE_FROM_CHECKOUT) finds the
 // checkout's data/Base instead.
@@ -25,17 +28,23 @@ struct StarterBasePlaces {
   std::string checkoutBase;
   // The starter base relative to the folder of the executable.
   std::string besideExecutable;
+  // The starter base as an installer puts it beside the executable, under a
+  // name that is not a base's; taken before `besideExecutable` when it is a
+  // folder. Empty when there is none.
+  std::string installedBesideExecutable;
   // The installed starter base, for when the executable's path is unknown.
   std::string installed;
 };
 
 // The starter base of the executable at `executable` (absolute, every
 // symbolic link followed; empty when unknown). `places.buildTree` must be
-// absolute with its links followed, too.
+// absolute with its links followed, too. `env` tells only whether the
+// installer's starter base is a folder.
 // Example: starterBaseFor("/opt/x/usr/bin/sobesednik-term",
-//   {"", "", "../share/sobesednik/Base", "/usr/share/sobesednik/Base"})
+//   {"", "", "../share/sobesednik/Base", "", "/usr/share/sobesednik/Base"}, env)
 //   == "/opt/x/usr/share/sobesednik/Base".
-std::string starterBaseFor(const std::string& executable, const StarterBasePlaces& places);
+std::string starterBaseFor(const std::string& executable, const StarterBasePlaces& places,
+                           Env& env);
 
 // The places compiled into this build.
 StarterBasePlaces builtInStarterBasePlaces();

@@ -102,6 +102,12 @@ bool Session::isReply(std::size_t line) const {
   return line < shown_.size() && shown_[line].has_value();
 }
 
+std::optional<std::size_t> Session::lastReply() const {
+  for (std::size_t line = shown_.size(); line-- > 0;)
+    if (shown_[line]) return line;
+  return std::nullopt;
+}
+
 std::string Session::whyReply(std::size_t line) const {
   if (!isReply(line)) return {};
   const ShownReply& shown = *shown_[line];

@@ -106,6 +106,11 @@ class Session {
   // The number of lines of the dialogue shown (since the start or the last
   // new dialogue).
   std::size_t shownLines() const { return shown_.size(); }
+
+  // The newest line of the dialogue shown that is a reply or a remark of the
+  // system: what «Правка» → «Почему такой ответ?» and «Больше так не
+  // отвечать» act on; none before the first one or after a new dialogue.
+  std::optional<std::size_t> lastReply() const;
   // «Почему такой ответ?» on line `line`: where its reply came from, in plain
   // Russian; empty when the line is no reply.
   std::string whyReply(std::size_t line) const;

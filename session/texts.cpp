@@ -47,6 +47,15 @@ std::string shownCharacter(std::string_view utf8) {
   return name;
 }
 
+// `value` with `decimals` digits after the Russian decimal comma: «0,36».
+std::string decimal(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string result = text;
+  if (const std::size_t point = result.find('.'); point != std::string::npos) result[point] = ',';
+  return result;
+}
+
 // "W1.Dat" of "Base\\W1.Dat".
 std::string fileName(std::string_view file) {
   return std::string(file.substr(file.find('\\') + 1));
@@ -87,10 +96,17 @@ std::string_view forgetLessonItem() {
 std::string_view baseWindowItem() {
   return "&База фраз…";
 }
+std::string_view whyLastReplyItem() {
+  return "&Почему такой ответ?";
+}
+std::string_view neverAgainLastReplyItem() {
+  return "Больше так &не отвечать";
+}
 std::vector<Menu> windowMenus() {
   return {
       {systemMenu(), {newDialogueItem(), teachItem(), exitItem()}},
-      {editMenu(), {forgetLessonItem(), baseWindowItem()}},
+      {editMenu(),
+       {forgetLessonItem(), whyLastReplyItem(), neverAgainLastReplyItem(), baseWindowItem()}},
   };
 }
 
@@ -164,7 +180,7 @@ std::string errorMessage(const BaseFileError& error) {
   }
   message += '\n';
   message += failed;
-  message += error.path();
+  message += shownPath(error.path());
   message += ": ";
   message += failureReason(error.cause());
   message += '.';
@@ -191,8 +207,8 @@ std::string lineCharacterMissing(std::string_view character) {
 }
 
 std::string baseFolderNotice(const BaseLocation& where) {
-  std::string notice = "База фраз: " + where.base;
-  if (where.made) notice += " (создана из " + where.starterBase + ")";
+  std::string notice = "База фраз: " + shownPath(where.base);
+  if (where.made) notice += " (создана из " + shownPath(where.starterBase) + ")";
   return notice;
 }
 
@@ -200,13 +216,17 @@ std::string baseLocationError(const BaseLocationError& error) {
   using Kind = BaseLocationError::Kind;
   switch (error.kind) {
     case Kind::kNoDataFolder:
+#ifdef _WIN32
+      return "Негде создать базу фраз: папка данных программ пользователя (%APPDATA%) не найдена.";
+#else
       return "Негде создать базу фраз: ни XDG_DATA_HOME, ни HOME не указывают папку.";
+#endif
     case Kind::kNoStarterBase:
-      return "Не найдена начальная база фраз " + error.path + ".";
+      return "Не найдена начальная база фраз " + shownPath(error.path) + ".";
     case Kind::kNotAFolder:
-      return "База фраз " + error.path + " — не папка.";
+      return "База фраз " + shownPath(error.path) + " — не папка.";
     case Kind::kCannotMake:
-      return "Не удалось создать базу фраз " + error.path + ": " +
+      return "Не удалось создать базу фраз " + shownPath(error.path) + ": " +
              std::string(failureReason(error.cause)) + ".";
   }
   return {};
@@ -225,10 +245,10 @@ std::string_view cancelButton() {
   return "Отмена";
 }
 std::string teachFileUnreadable(std::string_view path, std::string_view reason) {
-  return "Не удалось прочитать файл " + std::string(path) + ": " + std::string(reason) + ".";
+  return "Не удалось прочитать файл " + shownPath(path) + ": " + std::string(reason) + ".";
 }
 std::string teachFileEmpty(std::string_view path) {
-  return "В файле " + std::string(path) + " нет строк для обучения.";
+  return "В файле " + shownPath(path) + " нет строк для обучения.";
 }
 
 std::string teachLineNotUtf8(std::size_t line) {
@@ -248,8 +268,7 @@ std::string teachProgress(std::size_t done, std::size_t total, double linesPerSe
 }
 
 std::vector<std::string> teachSummary(const TeachSummary& s, std::size_t skipped, double seconds) {
-  char time[32];
-  std::snprintf(time, sizeof time, "%.2f", seconds);
+  const std::string time = decimal(seconds, 2);
   return {
       "Обучение окончено: строк взято " + number(s.said) + ", пропущено " + number(skipped) + ".",
       "Ответы: на повтор " + number(s.byRepeat) + ", на грубость " + number(s.byRudeness) +
@@ -376,7 +395,7 @@ std::string neverAgainDone(const ReplyOrigin& origin, NeverAgainOutcome outcome)
     case NeverAgainOutcome::kNotFound:
       return "Этого ответа в " + file + " уже нет.";
     case NeverAgainOutcome::kLastLine:
-      return "Это последняя строка " + file + ": без неё отвечать будет нечем, она остаётся.";
+      return "Последняя строка " + file + " остаётся: без неё нет ответа.";
     case NeverAgainOutcome::kNoSource:
       break;
   }
@@ -414,10 +433,10 @@ std::string nothingToRemove(std::string_view text) {
 }
 
 std::string teachUndone() {
-  return "Обучение из файла забыто: файлы базы снова такие, как до него.";
+  return "Обучение забыто: файлы базы снова как до него.";
 }
 std::string teachUndoRefused() {
-  return "Обучение забыть нельзя: с тех пор файлы базы изменила другая программа.";
+  return "Обучение не забыто: файлы изменила другая программа.";
 }
 std::string_view baseWindowTitle() {
   return "База фраз";
@@ -435,22 +454,22 @@ std::string_view baseRepliesLabel() {
   return "Ответы ключа:";
 }
 std::string_view removeLineButton() {
-  return "Удалить строку";
+  return "&Удалить строку";
 }
 std::string_view removeReplyButton() {
-  return "Удалить ответ";
+  return "Удалить &ответ";
 }
 std::string_view replaceLineButton() {
-  return "Заменить строку";
+  return "&Заменить строку";
 }
 std::string_view replaceReplyButton() {
-  return "Заменить ответ";
+  return "Заменить о&твет";
 }
 std::string_view addKeyButton() {
-  return "Добавить ключ";
+  return "&Добавить ключ";
 }
 std::string_view closeButton() {
-  return "Закрыть";
+  return "За&крыть";
 }
 std::string_view lineColumn() {
   return "Строка";

@@ -40,6 +40,9 @@ std::string_view exitItem();          // "В&ыход"
 std::string_view editMenu();          // "&Правка"
 std::string_view forgetLessonItem();  // "&Забыть последний урок"
 std::string_view baseWindowItem();    // «&База фраз…»
+// «Почему такой ответ?» and «Больше так не отвечать» for the last reply.
+std::string_view whyLastReplyItem();         // «&Почему такой ответ?»
+std::string_view neverAgainLastReplyItem();  // «Больше так &не отвечать»
 // A menu of the window: its title and its items in the window's order (a
 // separator left out).
 struct Menu {
@@ -150,12 +153,13 @@ std::string_view baseSearchPlaceholder();  // what the search field looks in
 std::string_view baseTextLabel();          // the label of the field of new text
 std::string_view baseTextPlaceholder();    // how a key line is written
 std::string_view baseRepliesLabel();       // the label of the selected key's replies
-std::string_view removeLineButton();       // «Удалить строку»
-std::string_view removeReplyButton();      // «Удалить ответ»
-std::string_view replaceLineButton();      // «Заменить строку»
-std::string_view replaceReplyButton();     // «Заменить ответ»
-std::string_view addKeyButton();           // «Добавить ключ»
-std::string_view closeButton();            // «Закрыть»
+// Its buttons; "&" marks the letter of each one's Alt shortcut.
+std::string_view removeLineButton();    // «&Удалить строку»
+std::string_view removeReplyButton();   // «Удалить &ответ»
+std::string_view replaceLineButton();   // «&Заменить строку»
+std::string_view replaceReplyButton();  // «Заменить о&твет»
+std::string_view addKeyButton();        // «&Добавить ключ»
+std::string_view closeButton();         // «За&крыть»
 // The columns: the line's number, the key, the replies or the line.
 std::string_view lineColumn();
 std::string_view keyColumn();

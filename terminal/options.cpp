@@ -114,9 +114,15 @@ constexpr ExitStatus kExitStatuses[] = {
      "для обучения не удалось прочитать, стандартный вывод закрыт,\n"
      "или --find не нашёл текст, а --forget не нашёл, что удалить"},
     {kExitUsage, "неверная командная строка"},
+#ifdef _WIN32
+    {kExitInterrupted,
+     "обучение прервано (Ctrl+C или Ctrl+Break): файлы базы\n"
+     "не изменены"},
+#else
     {kExitInterrupted,
      "обучение прервано (Ctrl+C, SIGINT или SIGTERM): файлы\n"
      "базы не изменены"},
+#endif
 };
 
 CommandLine error(std::string_view program, const std::string& message) {
@@ -244,10 +250,16 @@ std::string helpText(std::string_view program) {
 
   text +=
       "\n"
+#ifdef _WIN32
+      "Без --base база фраз — папка Base в текущей папке, если она там есть, а иначе\n"
+      "%APPDATA%\\Sobesednik\\Base, которую первый запуск создаёт из начальной базы,\n"
+      "лежащей рядом с программой.\n"
+#else
       "Без --base база фраз — папка Base в текущей папке, если она там есть, а иначе\n"
       "$XDG_DATA_HOME/sobesednik/Base (~/.local/share/sobesednik/Base, если\n"
       "XDG_DATA_HOME не задана), которую первый запуск создаёт из начальной базы,\n"
       "установленной вместе с программой.\n"
+#endif
       "\n"
       "Код возврата:\n";
   for (const ExitStatus& exit : kExitStatuses) {
@@ -259,12 +271,12 @@ std::string helpText(std::string_view program) {
 }
 
 std::string versionText(std::string_view program) {
-  return std::string(program) + " (Sobesednik) " SOBESEDNIK_VERSION
+  return std::string(program) + " (Собеседник) " SOBESEDNIK_VERSION
                                 "\n"
-                                "Copyright (C) 2026 the Sobesednik developers.\n"
-                                "License: MIT. This is free software: you are free to change "
-                                "and redistribute it.\n"
-                                "There is NO WARRANTY, to the extent permitted by law.\n";
+                                "© 2026 разработчики Собеседника.\n"
+                                "Лицензия: MIT. Это свободная программа: её можно изменять и "
+                                "распространять.\n"
+                                "Никаких гарантий в пределах, допускаемых законом.\n";
 }
 
 }  // namespace sobesednik

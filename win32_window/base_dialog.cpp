@@ -55,6 +55,11 @@ bool registerClass() {
     type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     type.lpszClassName = kBaseWindowClass;
+    // The program's icon, as on the main window.
+    type.hIcon = LoadIconW(type.hInstance, MAKEINTRESOURCEW(IDI_SOBESEDNIK));
+    type.hIconSm = static_cast<HICON>(LoadImageW(type.hInstance, MAKEINTRESOURCEW(IDI_SOBESEDNIK),
+                                                 IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     return RegisterClassExW(&type) != 0;
   }();
   return registered;
@@ -97,12 +102,31 @@ bool BaseDialog::show(UINT dpi) {
     SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
     createControls();
     applyDpi(GetDpiForWindow(m_hwnd));
+    centreOverOwner();
   }
   reload();
   ShowWindow(m_hwnd, SW_SHOWNORMAL);
   SetForegroundWindow(m_hwnd);
   SetFocus(m_search);
   return true;
+}
+
+void BaseDialog::centreOverOwner() {
+  RECT owner{};
+  RECT own{};
+  if (!GetWindowRect(m_owner, &owner) || !GetWindowRect(m_hwnd, &own)) return;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromWindow(m_owner, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& area = monitor.rcWork;
+  const LONG width = own.right - own.left;
+  const LONG height = own.bottom - own.top;
+  // Centred over the main window, and whole on its screen where it fits.
+  LONG left = (owner.left + owner.right - width) / 2;
+  LONG top = (owner.top + owner.bottom - height) / 2;
+  left = std::max(area.left, std::min(left, area.right - width));
+  top = std::max(area.top, std::min(top, area.bottom - height));
+  SetWindowPos(m_hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK BaseDialog::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -40,6 +40,8 @@ class BaseDialog {
   HWND handle() const { return m_hwnd; }
 
  private:
+  // Places the window over the middle of the main window.
+  void centreOverOwner();
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void createControls();

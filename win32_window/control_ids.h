@@ -25,6 +25,9 @@ inline constexpr int kN7ForgetLesson = 207;
 inline constexpr int kN8BaseWindow = 208;
 inline constexpr int kWhyReply = 210;
 inline constexpr int kNeverAgain = 211;
+// «Правка» → «Почему такой ответ?», «Больше так не отвечать» on the last reply.
+inline constexpr int kWhyLastReply = 212;
+inline constexpr int kNeverAgainLastReply = 213;
 
 // The phrase-base window: its class and controls.
 inline constexpr wchar_t kBaseWindowClass[] = L"TBaseForm";

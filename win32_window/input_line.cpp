@@ -69,6 +69,18 @@ LRESULT CALLBACK lineProc(HWND line, UINT message, WPARAM wParam, LPARAM lParam,
     case WM_CHAR:
       if (wParam == L'\r' || wParam == L'\n') return 0;  // Enter was taken at WM_KEYDOWN
       break;
+    case WM_CONTEXTMENU: {
+      // The context-menu key or Shift+F10 (the point is -1, -1) on a
+      // selection in the transcript opens the transcript's menu there.
+      CHARRANGE range{};
+      SendMessageW(siblings.transcript, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+      if (lParam == -1 && range.cpMin != range.cpMax) {
+        SendMessageW(GetParent(line), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(siblings.transcript),
+                     -1);
+        return 0;
+      }
+      break;
+    }
     case WM_NCDESTROY:
       RemoveWindowSubclass(line, lineProc, id);
       delete &siblings;

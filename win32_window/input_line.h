@@ -8,7 +8,9 @@
 // kForgetMessage; Ctrl+C and Ctrl+Insert with nothing selected in
 // the line copy the transcript's selection; Page Up and Page Down scroll the
 // transcript. A refused character, typed or pasted, is sent to the parent as
-// kRefusedMessage and is not inserted.
+// kRefusedMessage and is not inserted. The context-menu key or Shift+F10,
+// while the transcript holds a selection, sends the parent the transcript's
+// WM_CONTEXTMENU from the keyboard (at -1, -1) instead of the line's menu.
 #pragma once
 
 #include <windows.h>

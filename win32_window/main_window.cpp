@@ -111,6 +111,14 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (reinterpret_cast<HWND>(wParam) == m_transcript->handle())
         contextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
+    case WM_INITMENUPOPUP: {
+      // The items for the last reply are enabled while there is one.
+      const bool replied = m_session.lastReply().has_value();
+      EnableMenuItem(m_menu, kWhyLastReply, replied ? MF_ENABLED : MF_GRAYED);
+      EnableMenuItem(m_menu, kNeverAgainLastReply,
+                     replied && !m_teach.running() ? MF_ENABLED : MF_GRAYED);
+      return 0;
+    }
     case WM_TIMER:
       if (wParam == kTimer2Idle) Timer2Timer();
       if (wParam == kTimer3Startup) Timer3Timer();
@@ -170,6 +178,13 @@ void MainWindow::command(int id) {
       break;
     case kSpeedButton1:
       SpeedButton1Click();
+      break;
+    case kWhyLastReply:
+    case kNeverAgainLastReply:
+      if (const std::optional<std::size_t> line = m_session.lastReply()) {
+        m_contextLine = static_cast<int>(*line);
+        command(id == kWhyLastReply ? kWhyReply : kNeverAgain);
+      }
       break;
     case kWhyReply:
       if (m_contextLine >= 0 && !loading())
@@ -324,6 +339,9 @@ void MainWindow::N7Click() {
     return;
   }
   if (forgot.takenBackFrom) m_transcript->takeBack(*forgot.takenBackFrom);
+  // The count first, so that it comes back once the notice has been read:
+  // a lesson or a teach taken back changes it.
+  m_panel1 = m_session.learnedText();
   showNotice(forgot.notice);
 }
 
@@ -344,8 +362,14 @@ void MainWindow::N8Click() {
 void MainWindow::contextMenu(POINT screen) {
   if (loading()) return;
   POINT client = screen;
-  ScreenToClient(m_transcript->handle(), &client);
-  m_contextLine = m_transcript->lineAt(client);
+  if (screen.x == -1 && screen.y == -1) {
+    m_contextLine = m_transcript->selectedLine(&client);
+    screen = client;
+    ClientToScreen(m_transcript->handle(), &screen);
+  } else {
+    ScreenToClient(m_transcript->handle(), &client);
+    m_contextLine = m_transcript->lineAt(client);
+  }
   if (m_contextLine < 0 || !m_session.isReply(static_cast<std::size_t>(m_contextLine))) return;
   HMENU menu = CreatePopupMenu();
   AppendMenuW(menu, MF_STRING, kWhyReply, wide(text::whyReplyItem()).c_str());

@@ -79,6 +79,8 @@ class MainWindow {
   void finishLoad();
   bool loading() const { return m_loader.joinable(); }
   void command(int id);
+  // The reply menu of the transcript at `screen`, or from the keyboard (at
+  // -1, -1) on the line where its selection starts.
   void contextMenu(POINT screen);
   void finishTeach();
 

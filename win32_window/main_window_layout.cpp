@@ -43,6 +43,9 @@ void MainWindow::createMenu() {
   HMENU edit = CreatePopupMenu();
   AppendMenuW(edit, MF_STRING, kN7ForgetLesson,
               menuText(text::forgetLessonItem(), L"Ctrl+Z").c_str());
+  AppendMenuW(edit, MF_STRING, kWhyLastReply, menuText(text::whyLastReplyItem()).c_str());
+  AppendMenuW(edit, MF_STRING, kNeverAgainLastReply,
+              menuText(text::neverAgainLastReplyItem()).c_str());
   AppendMenuW(edit, MF_STRING, kN8BaseWindow, menuText(text::baseWindowItem()).c_str());
   m_menu = CreateMenu();
   AppendMenuW(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(system),

@@ -89,6 +89,27 @@ int Transcript::lineAt(POINT point) const {
   return -1;
 }
 
+int Transcript::selectedLine(POINT* at) const {
+  CHARRANGE range{};
+  SendMessageW(m_handle, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  if (range.cpMin == range.cpMax) return -1;
+  POINTL corner{};
+  SendMessageW(m_handle, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&corner), range.cpMin);
+  if (at != nullptr) {
+    TEXTMETRICW metrics{};
+    HDC dc = GetDC(m_handle);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(m_handle, dc);
+    *at = {corner.x, corner.y + metrics.tmHeight};
+  }
+  for (std::size_t line = m_lineStarts.size(); line-- > 0;)
+    if (range.cpMin >= m_lineStarts[line]) return static_cast<int>(line);
+  return -1;
+}
+
 bool Transcript::hasSelection() const {
   CHARRANGE range{};
   SendMessageW(m_handle, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));

@@ -33,6 +33,9 @@ class Transcript {
   void clear();
   // The line (counted from 0) under the client point `point`; -1 for none.
   int lineAt(POINT point) const;
+  // The line (counted from 0) where the selection starts, and the client
+  // point below its start; -1 when nothing is selected.
+  int selectedLine(POINT* at) const;
   // Whether some text is selected, and copies it to the clipboard.
   bool hasSelection() const;
   void copy() const;

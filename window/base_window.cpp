@@ -70,6 +70,9 @@ void BaseWindow::createWidgets() {
   m_table->setModel(m_model);
   m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab leaves the table for the next field, as in a form; the arrows move
+  // inside it.
+  m_table->setTabKeyNavigation(false);
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_table->setWordWrap(false);
   m_table->setAlternatingRowColors(true);
@@ -205,6 +208,8 @@ void BaseWindow::showChosenLine() {
   for (std::string_view reply : m_editor.replies(static_cast<std::size_t>(row)))
     m_replies->addItem(fromCp1251(reply));
   m_text->setText(fromCp1251(line.text));
+  // A long line shows its start, where its key is.
+  m_text->setCursorPosition(0);
 }
 
 void BaseWindow::showChosenReply() {
@@ -214,6 +219,7 @@ void BaseWindow::showChosenReply() {
   const std::vector<std::string_view> replies = m_editor.replies(static_cast<std::size_t>(row));
   if (static_cast<std::size_t>(reply) < replies.size())
     m_text->setText(fromCp1251(replies[static_cast<std::size_t>(reply)]));
+  m_text->setCursorPosition(0);
 }
 
 template <typename Change>

@@ -154,6 +154,8 @@ class TForm1 : public QMainWindow {
   QMenu* N6 = nullptr;
   QAction* N7 = nullptr;
   QAction* N8 = nullptr;
+  QAction* whyLastReply = nullptr;  // «Правка» → «Почему такой ответ?»
+  QAction* neverAgainLastReply = nullptr;  // «Правка» → «Больше так не отвечать»
   QFrame* TabControl1 = nullptr;
   QTextEdit* RichEdit1 = nullptr;
   QFrame* TabControl2 = nullptr;

@@ -72,6 +72,11 @@ void TForm1::createMenu() {
   N7 = N6->addAction(qtText(text::forgetLessonItem()));
   N7->setObjectName(QStringLiteral("N7"));
   N7->setShortcut(QKeySequence::Undo);
+  // The transcript's context-menu items for the last reply, for the keyboard.
+  whyLastReply = N6->addAction(qtText(text::whyLastReplyItem()));
+  whyLastReply->setObjectName(QStringLiteral("WhyLastReply"));
+  neverAgainLastReply = N6->addAction(qtText(text::neverAgainLastReplyItem()));
+  neverAgainLastReply->setObjectName(QStringLiteral("NeverAgainLastReply"));
   N8 = N6->addAction(qtText(text::baseWindowItem()));
   N8->setObjectName(QStringLiteral("N8"));
 
@@ -103,9 +108,6 @@ void TForm1::createTranscriptArea() {
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   RichEdit1->setAcceptRichText(false);
   useButtonFace(RichEdit1);
-  new ReplyContextMenu(RichEdit1, {[this](int line) { return m_session->isReply(line); },
-                                   [this](int line) { showWhyReply(line); },
-                                   [this](int line) { neverAgain(line); }});
   auto* frame = new QVBoxLayout(TabControl1);
   frame->setContentsMargins(3, 5, 4, 4);
   frame->addWidget(RichEdit1);
@@ -130,6 +132,10 @@ void TForm1::createInputArea() {
   });
   new PasteAsOneLine(Edit1);
   new TranscriptKeys(Edit1, RichEdit1);
+  new ReplyContextMenu(
+      RichEdit1, Edit1,
+      {[this](int line) { return m_session->isReply(line); },
+       [this](int line) { showWhyReply(line); }, [this](int line) { neverAgain(line); }});
   useButtonFace(Edit1);
 
   SpeedButton1 = new QToolButton(TabControl2);
@@ -187,6 +193,20 @@ void TForm1::connectSignals() {
   connect(N5, &QAction::triggered, this, &TForm1::N5Click);
   connect(N7, &QAction::triggered, this, &TForm1::N7Click);
   connect(N8, &QAction::triggered, this, &TForm1::N8Click);
+  connect(whyLastReply, &QAction::triggered, this, [this] {
+    if (const std::optional<std::size_t> line = m_session->lastReply())
+      showWhyReply(static_cast<int>(*line));
+  });
+  connect(neverAgainLastReply, &QAction::triggered, this, [this] {
+    if (const std::optional<std::size_t> line = m_session->lastReply())
+      neverAgain(static_cast<int>(*line));
+  });
+  // The items for the last reply are enabled while there is one.
+  connect(N6, &QMenu::aboutToShow, this, [this] {
+    const bool replied = m_session->lastReply().has_value();
+    whyLastReply->setEnabled(replied);
+    neverAgainLastReply->setEnabled(replied && !teaching());
+  });
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   // Return and Enter say the phrase as Del does: through the button, which
   // the gating enables only while the line holds text.

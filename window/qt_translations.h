@@ -12,7 +12,9 @@ namespace sobesednik {
 
 // Loads Qt's Russian translation "qtbase_ru.qm" from `folder` (by default
 // Qt's translations folder, QLibraryInfo::TranslationsPath) and installs it in
-// `app`, which owns it. Returns false and changes nothing when the file is
+// `app`, which owns it, with the few texts of Qt's file dialog that the file
+// lacks, and makes Russian the default locale (the dialogs' dates), whatever
+// the system's locale. Returns false and changes nothing when the file is
 // missing or unreadable; Qt's texts then stay English.
 bool installQtTranslations(QCoreApplication& app, const QString& folder = QString());
 

@@ -202,9 +202,28 @@ TEST(BaseFolderWindowsTest, WaitingLockGetsTheFolderOfAKilledHolder) {
 }
 
 // A Base file that another program holds open without sharing its deletion
-// cannot be replaced: the save fails as a save that cannot write fails, the
-// file is unchanged and no temporary file is left; once the program has gone
-// the save succeeds.
+// (as a virus scanner or the search indexer does for a moment) cannot be
+// replaced meanwhile: the save waits for it, and succeeds when the program
+// lets go within the retry time.
+TEST(BaseFolderWindowsTest, FileHeldOpenForAMomentIsReplacedOnceFree) {
+  TestBase base(TestBase::Where::kDisk);
+  base.writePlain("Words.Dat", {"old"});
+  OtherProgram reader(L"hold", base.path("Words.Dat"));
+  ASSERT_TRUE(reader.ready()) << reader.state();
+  std::thread letGo([&] {
+    ::Sleep(500);
+    reader.kill();
+  });
+  EXPECT_NO_THROW(base.folder().saveLines(kWordsDat, kLines));
+  letGo.join();
+  EXPECT_EQ(base.lines("Words.Dat"), kLines);
+  EXPECT_EQ(base.entries(), std::vector<std::string>{"Words.Dat"}) << "no temporary is left";
+}
+
+// Held longer than the retry time (the program lets go only when it is
+// killed, here after the save): the save fails as a save that cannot write
+// fails, after trying for the whole retry time, the file is unchanged and no
+// temporary file is left; once the program has gone the save succeeds.
 TEST(BaseFolderWindowsTest, FileHeldOpenByAnotherProgram) {
   TestBase base(TestBase::Where::kDisk);
   base.writePlain("Words.Dat", {"old"});
@@ -212,6 +231,7 @@ TEST(BaseFolderWindowsTest, FileHeldOpenByAnotherProgram) {
   {
     OtherProgram reader(L"hold", base.path("Words.Dat"));
     ASSERT_TRUE(reader.ready()) << reader.state();
+    const ULONGLONG start = ::GetTickCount64();
     try {
       base.folder().saveLines(kWordsDat, kLines);
       ADD_FAILURE() << "the save replaced a file held open";
@@ -223,6 +243,8 @@ TEST(BaseFolderWindowsTest, FileHeldOpenByAnotherProgram) {
                   std::string(e.what()) == "Cannot create file Base\\Words.Dat")
           << e.what();
     }
+    EXPECT_GE(::GetTickCount64() - start, static_cast<ULONGLONG>(kReplaceRetryTime.count()))
+        << "it tried for the whole retry time";
     EXPECT_EQ(base.raw("Words.Dat"), before);
     EXPECT_EQ(base.entries(), std::vector<std::string>{"Words.Dat"}) << "no temporary is left";
   }

@@ -6,15 +6,19 @@
 #include <filesystem>
 #include <string>
 
+#include "memory_env.h"
 #include "platform.h"
 
 namespace sobesednik {
 namespace {
 
-const StarterBasePlaces kInstalled = {"", "", "../share/sobesednik/Base",
+const StarterBasePlaces kInstalled = {"", "", "../share/sobesednik/Base", "",
                                       "/usr/share/sobesednik/Base"};
 const StarterBasePlaces kCheckout = {"/src/build/dev", "/src/data/Base", "../share/sobesednik/Base",
-                                     "/usr/share/sobesednik/Base"};
+                                     "", "/usr/share/sobesednik/Base"};
+// As on Windows: the zip's Base beside the program, or the installer's
+// StarterBase there.
+const StarterBasePlaces kBeside = {"", "", "Base", "StarterBase", ""};
 
 TEST(StarterBase, ForExecutable) {
   struct Case {
@@ -34,9 +38,20 @@ TEST(StarterBase, ForExecutable) {
       {"in a build tree whose name begins alike", "/src/build/dev2/window/sobesednik", kCheckout,
        "/src/build/dev2/share/sobesednik/Base"},
       {"the build tree itself", "/src/build/dev", kCheckout, "/src/share/sobesednik/Base"},
+      {"installed: its StarterBase", "/inst/sobesednik.exe", kBeside, "/inst/StarterBase"},
+      {"installed, a Base beside it too", "/both/sobesednik.exe", kBeside, "/both/StarterBase"},
+      {"portable: its Base", "/zip/sobesednik.exe", kBeside, "/zip/Base"},
+      {"a StarterBase that is a file", "/file/sobesednik.exe", kBeside, "/file/Base"},
   };
+  MemoryEnv env;
+  env.makeFolders("/inst/StarterBase");
+  env.makeFolders("/both/StarterBase");
+  env.makeFolders("/both/Base");
+  env.makeFolders("/zip/Base");
+  env.makeFolders("/file/Base");
+  env.writeFile("/file/StarterBase", "");
   for (const Case& c : cases)
-    EXPECT_EQ(starterBaseFor(c.executable, c.places), c.starter) << c.name;
+    EXPECT_EQ(starterBaseFor(c.executable, c.places, env), c.starter) << c.name;
 }
 
 // This test program lies in the build tree: it finds the checkout's base, as

@@ -392,11 +392,15 @@ TEST_F(SessionTest, RepliesTellWhereTheyCameFromAndCanBeRemovedThere) {
     random.script({0});
     return session.say(utf8);
   };
+  EXPECT_EQ(session.lastReply(), std::nullopt) << "nothing said yet";
   say("ну привет");  // lines 0, 1: the key «ПРИВЕТ»
+  EXPECT_EQ(session.lastReply(), 1u);
   say("ну привет");  // lines 2, 3: a repeat
   say("как дела");   // lines 4, 5: from W2.Dat
+  EXPECT_EQ(session.lastReply(), 5u);
   ticks(39, 40);
   ASSERT_EQ(tick(40, {0}).remark, "Скучно.");  // line 6
+  EXPECT_EQ(session.lastReply(), 6u) << "a remark is the last reply too";
 
   EXPECT_FALSE(session.isReply(0));
   EXPECT_EQ(session.whyReply(0), "");
@@ -417,7 +421,7 @@ TEST_F(SessionTest, RepliesTellWhereTheyCameFromAndCanBeRemovedThere) {
   EXPECT_EQ(base.lines("Words.Dat"), testing::cpLines({"Фразы", "ПРИВЕТ^Хай;", "КАК ДЕЛА^"}));
   EXPECT_EQ(session.neverAgain(1).notice, "Этого ответа в Words.Dat уже нет.");
   EXPECT_EQ(session.neverAgain(3).notice,
-            "Это последняя строка Povtor.Dat: без неё отвечать будет нечем, она остаётся.");
+            "Последняя строка Povtor.Dat остаётся: без неё нет ответа.");
   EXPECT_EQ(session.neverAgain(5).notice, "Эта строка удалена из W2.Dat.");
   EXPECT_EQ(session.neverAgain(0).notice, "");
 
@@ -428,6 +432,7 @@ TEST_F(SessionTest, RepliesTellWhereTheyCameFromAndCanBeRemovedThere) {
 
   session.newDialogue();
   EXPECT_FALSE(session.isReply(1));
+  EXPECT_EQ(session.lastReply(), std::nullopt) << "a new dialogue has none";
 }
 
 }  // namespace

@@ -6,12 +6,22 @@
 
 #include "base_file_error.h"
 #include "base_location.h"
+#include "platform.h"
 #include "teach.h"
 
 namespace sobesednik {
 namespace {
 
 using Kind = BaseFileError::Kind;
+
+// `text` with the paths in it as this system shows them: "/" turned into
+// "\\" on Windows (the texts below hold "/" only in paths).
+std::string shown(std::string text) {
+  if (testing::kOnWindows)
+    for (char& c : text)
+      if (c == '/') c = '\\';
+  return text;
+}
 
 TEST(TextsTest, ErrorMessagesEndWithAFullStop) {
   struct Case {
@@ -64,7 +74,7 @@ TEST(TextsTest, ErrorMessageAddsWhatFailedAndWhyWithTheWholePath) {
     file = "/home/анна/Base/" + file.substr(file.find('\\') + 1);
     const Status cause =
         c.cause == Code::kOk ? Status() : Status::failure(c.cause, file + ".tmp", "system text");
-    EXPECT_EQ(text::errorMessage(BaseFileError(c.kind, c.name, file, cause)), c.message)
+    EXPECT_EQ(text::errorMessage(BaseFileError(c.kind, c.name, file, cause)), shown(c.message))
         << c.message;
   }
 }
@@ -82,6 +92,14 @@ TEST(TextsTest, ForeignJournalSaysWhereItWasFoundAndWhereItWent) {
             "В папке базы найден чужой журнал записи /home/анна/Base/.commit: его записала не эта "
             "программа, или он повреждён. По нему ничего не сделано, файлы базы остались как "
             "есть; отложить его не удалось (доступ запрещён), удалите его сами.");
+}
+
+TEST(TextsTest, TeachFilePathsAsTheSystemWritesThem) {
+  EXPECT_EQ(text::teachFileEmpty("C:/Документы/пусто.txt"),
+            testing::kOnWindows ? "В файле C:\\Документы\\пусто.txt нет строк для обучения."
+                                : "В файле C:/Документы/пусто.txt нет строк для обучения.");
+  EXPECT_EQ(text::teachFileUnreadable("/tmp/нет.txt", "нет такого файла"),
+            shown("Не удалось прочитать файл /tmp/нет.txt: нет такого файла."));
 }
 
 TEST(TextsTest, RefusedCharacterIsNamedOrGivenByItsCode) {
@@ -111,7 +129,7 @@ TEST(TextsTest, TeachSummaryCountsEveryStage) {
                 "Обучение окончено: строк взято 300, пропущено 4.",
                 "Ответы: на повтор 1, на грубость 2, по ключу 3, из памяти 294.",
                 "Записано в W1.Dat: 10, в W2.Dat: 20; новых ключей: 220, ответов добавлено: 7.",
-                "Загружено фраз выученных программой: 995 (было 775). Время: 1.23 с.",
+                "Загружено фраз выученных программой: 995 (было 775). Время: 1,23 с.",
             }));
   EXPECT_EQ(text::teachProgress(24501, 1000000, 122323.4, 7.9),
             "24501/1000000 строк, 122323 строк/с, осталось 8 с");
@@ -120,19 +138,22 @@ TEST(TextsTest, TeachSummaryCountsEveryStage) {
 TEST(TextsTest, WhereTheBaseIs) {
   BaseLocation where;
   where.base = "/home/u/.local/share/sobesednik/Base";
-  EXPECT_EQ(text::baseFolderNotice(where), "База фраз: /home/u/.local/share/sobesednik/Base");
+  EXPECT_EQ(text::baseFolderNotice(where),
+            shown("База фраз: /home/u/.local/share/sobesednik/Base"));
   where.made = true;
   where.starterBase = "/usr/share/sobesednik/Base";
   EXPECT_EQ(text::baseFolderNotice(where),
-            "База фраз: /home/u/.local/share/sobesednik/Base (создана из "
-            "/usr/share/sobesednik/Base)");
+            shown("База фраз: /home/u/.local/share/sobesednik/Base (создана из "
+                  "/usr/share/sobesednik/Base)"));
   using Error = BaseLocationError;
   const struct {
     Error error;
     std::string text;
   } errors[] = {
       {{Error::Kind::kNoDataFolder, "", {}},
-       "Негде создать базу фраз: ни XDG_DATA_HOME, ни HOME не указывают папку."},
+       testing::kOnWindows
+           ? "Негде создать базу фраз: папка данных программ пользователя (%APPDATA%) не найдена."
+           : "Негде создать базу фраз: ни XDG_DATA_HOME, ни HOME не указывают папку."},
       {{Error::Kind::kNoStarterBase, "/usr/share/sobesednik/Base", {}},
        "Не найдена начальная база фраз /usr/share/sobesednik/Base."},
       {{Error::Kind::kNotAFolder, "/h/Base", {}}, "База фраз /h/Base — не папка."},
@@ -141,7 +162,7 @@ TEST(TextsTest, WhereTheBaseIs) {
                         "No space left on device")},
        "Не удалось создать базу фраз /h/Base: на диске нет места."},
   };
-  for (const auto& e : errors) EXPECT_EQ(text::baseLocationError(e.error), e.text) << e.text;
+  for (const auto& e : errors) EXPECT_EQ(text::baseLocationError(e.error), shown(e.text)) << e.text;
 }
 
 }  // namespace

@@ -11,6 +11,12 @@
 namespace sobesednik {
 namespace {
 
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
+
 using Action = CommandLine::Action;
 
 std::string hint() {
@@ -167,26 +173,44 @@ TEST(Options, HelpNamesEveryOptionWithinEightyColumns) {
         "\n      --forget=ТЕКСТ   забыть ТЕКСТ: удалить его из ответов каждого ключа\n",
         "\n      --help           показать эту справку и выйти\n",
         "\n      --version        показать сведения о версии и выйти\n",
-        "\nКод возврата:\n  0    ввод или обучение окончены, или даны --help либо --version\n",
-        "\n  130  обучение прервано (Ctrl+C, SIGINT или SIGTERM): файлы\n"
-        "       базы не изменены\n"})
+        "\nКод возврата:\n  0    ввод или обучение окончены, или даны --help либо --version\n"})
     EXPECT_NE(help.find(line), std::string::npos) << line << "\nin\n" << help;
+  // Each system names its own base and its own ways to stop a program.
+  const std::vector<std::string> named =
+      kOnWindows
+          ? std::vector<
+                std::string>{"%APPDATA%\\Sobesednik\\Base",
+                             "\n  130  обучение прервано (Ctrl+C или Ctrl+Break): файлы базы\n"
+                             "       не изменены\n"}
+          : std::vector<std::string>{
+                "$XDG_DATA_HOME/sobesednik/Base", "~/.local/share/sobesednik/Base",
+                "\n  130  обучение прервано (Ctrl+C, SIGINT или SIGTERM): файлы\n"
+                "       базы не изменены\n"};
+  const std::vector<std::string> foreign =
+      kOnWindows ? std::vector<std::string>{"XDG_DATA_HOME", "~/", "SIGINT", "SIGTERM"}
+                 : std::vector<std::string>{"APPDATA", "Ctrl+Break"};
+  for (const std::string& text : named)
+    EXPECT_NE(help.find(text), std::string::npos) << text << "\nin\n" << help;
+  for (const std::string& text : foreign)
+    EXPECT_EQ(help.find(text), std::string::npos) << text << "\nin\n" << help;
   for (const Option& option : optionTable())
     EXPECT_NE(help.find("\n      --" + std::string(option.name)), std::string::npos) << option.name;
   for (const ExitStatus& exit : exitStatusTable())
     EXPECT_NE(help.find("\n  " + std::to_string(exit.status) + " "), std::string::npos)
         << exit.status;
-  EXPECT_NE(help.find("$XDG_DATA_HOME/sobesednik/Base"), std::string::npos);
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(textWidth(line), 80u) << line;
 }
 
 TEST(Options, Version) {
   const std::string version = versionText();
-  EXPECT_TRUE(version.starts_with("sobesednik-term (Sobesednik) " SOBESEDNIK_TEST_VERSION "\n"))
+  EXPECT_TRUE(version.starts_with("sobesednik-term (Собеседник) " SOBESEDNIK_TEST_VERSION "\n"))
       << version;
-  EXPECT_NE(version.find("Copyright"), std::string::npos);
+  EXPECT_NE(version.find("Лицензия: MIT."), std::string::npos) << version;
   EXPECT_TRUE(version.ends_with("\n"));
+  // Russian, as everything the program says: no English word in it.
+  for (const char* english : {"Copyright", "License", "free software", "WARRANTY"})
+    EXPECT_EQ(version.find(english), std::string::npos) << english << "\nin\n" << version;
 }
 
 }  // namespace

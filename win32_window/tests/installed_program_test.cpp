@@ -2,7 +2,8 @@
 // after a silent install, with SOBESEDNIK_INSTALLED set; skipped otherwise):
 // the Start-menu shortcut names the installed program and starts it in the
 // user's profile folder, so that it makes and uses the per-user base and
-// leaves the install folder as it was.
+// leaves the install folder as it was; started in the install folder itself,
+// as Explorer starts it, it uses the per-user base all the same.
 #include <windows.h>
 
 #include <objbase.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "control_ids.h"
 #include "texts.h"
@@ -37,6 +39,21 @@ fs::path knownFolder(REFKNOWNFOLDERID id) {
 std::string bytesOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file below `folder` with its bytes.
+std::map<fs::path, std::string> filesBelow(const fs::path& folder) {
+  std::map<fs::path, std::string> files;
+  for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder))
+    if (file.is_regular_file()) files.emplace(file.path(), bytesOf(file.path()));
+  return files;
+}
+
+// The file names of the map, for a failure's message.
+std::string namesOf(const std::map<fs::path, std::string>& files) {
+  std::string names;
+  for (const auto& file : files) names += utf8(file.first.wstring()) + "\n";
+  return names;
 }
 
 struct Link {
@@ -83,11 +100,9 @@ TEST(InstalledProgramTest, StartsFromTheShortcutOnThePerUserBase) {
   EXPECT_FALSE(fs::exists(profile / L"Base")) << "the working folder holds no Base";
   EXPECT_FALSE(fs::exists(perUser)) << "no per-user base before the first start";
 
-  // The starter base as installed, to compare after the start.
-  std::vector<std::pair<fs::path, std::string>> installed;
-  for (const fs::directory_entry& file : fs::directory_iterator(install / L"Base"))
-    installed.emplace_back(file.path(), bytesOf(file.path()));
-  ASSERT_FALSE(installed.empty());
+  const std::map<fs::path, std::string> installed = filesBelow(install);
+  ASSERT_TRUE(fs::is_regular_file(install / L"StarterBase" / L"Words.Dat")) << namesOf(installed);
+  EXPECT_FALSE(fs::exists(install / L"Base")) << "no base in the install folder";
 
   {
     WindowDriver window(link.wstring());
@@ -104,14 +119,38 @@ TEST(InstalledProgramTest, StartsFromTheShortcutOnThePerUserBase) {
   }
 
   EXPECT_TRUE(fs::exists(perUser / L"Words.Dat")) << utf8(perUser.wstring());
-  std::size_t count = 0;
-  for (const fs::directory_entry& file : fs::directory_iterator(install / L"Base")) {
-    (void)file;
-    ++count;
+  EXPECT_TRUE(filesBelow(install) == installed) << "the install folder changed:\n"
+                                                << namesOf(filesBelow(install));
+  CoUninitialize();
+}
+
+// Explorer's double-click starts the program in its install folder: the
+// starter base there is no base of the user's, so the program takes the
+// per-user base, learns into it and writes nothing beside itself.
+TEST(InstalledProgramTest, StartedInItsInstallFolderUsesThePerUserBase) {
+  if (std::getenv("SOBESEDNIK_INSTALLED") == nullptr)
+    GTEST_SKIP() << "for scripts/windows-installer-check";
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  const fs::path install = knownFolder(FOLDERID_ProgramFilesX64) / L"Sobesednik";
+  const fs::path perUser = knownFolder(FOLDERID_RoamingAppData) / L"Sobesednik" / L"Base";
+  const std::map<fs::path, std::string> installed = filesBelow(install);
+  const std::map<fs::path, std::string> perUserBefore = filesBelow(perUser);
+  ASSERT_FALSE(perUserBefore.empty()) << "the shortcut's start made the per-user base";
+  {
+    WindowDriver window((install / L"sobesednik.exe").wstring(), install.wstring());
+    ASSERT_TRUE(window.started()) << window.failure();
+    ASSERT_TRUE(waitFor([&] { return window.panelText(0) == wide(text::loaded()); }))
+        << "the base loads; panel 0: " << utf8(window.panelText(0));
+    window.type(L"бздыщ один фыр.");
+    window.press(VK_RETURN);
+    window.type(L"бздыщ два фыр.");
+    window.press(VK_RETURN);
+    EXPECT_EQ(window.transcript().size(), 4u);
   }
-  EXPECT_EQ(count, installed.size()) << "no file added to the install folder";
-  for (const auto& [file, bytes] : installed)
-    EXPECT_EQ(bytesOf(file), bytes) << utf8(file.wstring());
+  EXPECT_TRUE(filesBelow(perUser) != perUserBefore) << "it learned into the per-user base";
+  EXPECT_FALSE(fs::exists(install / L"Base")) << "no base made in the install folder";
+  EXPECT_TRUE(filesBelow(install) == installed) << "the install folder changed:\n"
+                                                << namesOf(filesBelow(install));
   CoUninitialize();
 }
 

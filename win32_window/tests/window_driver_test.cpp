@@ -413,6 +413,55 @@ TEST_F(WindowTest, ForgettingTheLessonAfterATeachRestoresTheFiles) {
   const std::vector<std::vector<std::string>> after = snapshot();
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "file " << i;
+  // Once the notice has been read, panel 1 counts the keys as they are again.
+  PostMessageW(window.window(), WM_TIMER, kNoticeTimer, 0);
+  const std::wstring recounted =
+      w(text::learned(static_cast<long long>(before.front().size()) - 1));
+  EXPECT_TRUE(waitFor([&] { return window.panelText(1) == recounted; }))
+      << utf8(window.panelText(1)) << " instead of " << utf8(recounted);
+}
+
+// Without a mouse: «Правка» → «Почему такой ответ?» on the last reply, and
+// the context-menu key or Shift+F10 in the input line on a reply selected in
+// the transcript opens the reply menu for that line.
+TEST_F(WindowTest, ReplyItemsWorkFromTheKeyboard) {
+  WindowDriver& window = start();
+  window.type(L"Привет");
+  window.press(VK_RETURN);
+  window.type(L"бздыщ фыр");
+  window.press(VK_RETURN);
+  const std::vector<TranscriptLine> lines = waitForLines(4);
+  const std::wstring title = w(text::applicationTitle());
+  // Why the reply of line `line` came: what the box says; the box closed.
+  auto whyBox = [&](int command) {
+    window.command(command);
+    HWND box = nullptr;
+    EXPECT_TRUE(waitFor([&] { return (box = window.dialog(title)) != nullptr; })) << "no box";
+    if (box == nullptr) return std::wstring();
+    const std::wstring text = WindowDriver::boxText(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(box); }));
+    return text;
+  };
+  EXPECT_NE(whyBox(kWhyLastReply).find(L"ответ из памяти"), std::wstring::npos)
+      << "the last reply came from memory";
+
+  ASSERT_TRUE(window.bringToFront());
+  const HWND transcript = window.control(kRichEdit1);
+  const LONG replyStart = static_cast<LONG>(lines[0].text.size() + 1);  // line 1
+  for (const std::initializer_list<WORD> keys :
+       {std::initializer_list<WORD>{VK_APPS}, std::initializer_list<WORD>{VK_SHIFT, VK_F10}}) {
+    SendMessageW(transcript, EM_SETSEL, replyStart, replyStart + 3);
+    WindowDriver::chord(keys);
+    ASSERT_TRUE(waitFor([&] { return window.inMenuMode(); }, std::chrono::seconds(10)))
+        << "the reply menu opens";
+    WindowDriver::chord({VK_ESCAPE});
+    ASSERT_TRUE(waitFor([&] { return !window.inMenuMode(); }, std::chrono::seconds(10)));
+    // The menu was the one of line 1, the reply to «Привет».
+    EXPECT_NE(whyBox(kWhyReply).find(L"ключ «ПРИВЕТ»"), std::wstring::npos);
+    ASSERT_TRUE(window.bringToFront());
+  }
+  EXPECT_EQ(window.inputText(), L"") << "no key went into the line as text";
 }
 
 // «Правка» → «База фраз…»: characters that Windows-1251 lacks refused in its

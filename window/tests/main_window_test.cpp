@@ -29,6 +29,10 @@
 #include "base_file.h"
 #include "base_folder.h"
 #include "expect_error.h"
+#include "forget_lesson.h"
+#include "lesson.h"
+#include "never_again.h"
+#include "reply_origin.h"
 
 #include "main_window.h"
 #include "qt_text.h"
@@ -103,6 +107,10 @@ class MainWindowTest : public QObject {
   void failedTeachIsReportedAndChangesNoFile();
   void ctrlZTakesBackTheLessonsNewestFirst();
   void replyContextMenuTellsWhyAndRemovesTheReply();
+  void statusTextsFitPanel1_data();
+  void statusTextsFitPanel1();
+  void replyItemsWorkFromTheKeyboard_data();
+  void replyItemsWorkFromTheKeyboard();
 
  private:
   // Builds Form1 in the current folder, stops its idle timer, shows it and,
@@ -853,6 +861,124 @@ void MainWindowTest::replyContextMenuTellsWhyAndRemovesTheReply() {
   QCOMPARE(never->text(), QStringLiteral("Больше так не отвечать"));
   never->trigger();
   again->close();
+  QCOMPARE(panel(1), QStringLiteral("Этот ответ удалён у ключа «ПРИВЕТ» в Words.Dat."));
+  QCOMPARE(sobesednik::decodeBaseFile(m_workspace->read("Words.Dat")),
+           sobesednik::testing::cpLines({"Ключи", "ПРИВЕТ^"}));
+}
+
+// Each text that panel 1 shows, with typical words in it, fits the panel at
+// the window's default size in the window's font: nothing is cut.
+void MainWindowTest::statusTextsFitPanel1_data() {
+  using namespace sobesednik;
+  QTest::addColumn<QString>("text");
+  Lesson lesson;
+  lesson.filedIn = kW2Dat;
+  lesson.filedLine = sobesednik::testing::cp("как дела у тебя");
+  lesson.keyLine = sobesednik::testing::cp("КАК ДЕЛА У ТЕБЯ^");
+  lesson.attachedKey = sobesednik::testing::cp("ПРИВЕТ");
+  lesson.attachedReply = sobesednik::testing::cp("Как дела у тебя.;");
+  ReplyOrigin keyReply;
+  keyReply.source = ReplySource::kKeyword;
+  keyReply.file = kWordsDat;
+  keyReply.key = sobesednik::testing::cp("ПРИВЕТ");
+  ReplyOrigin line;
+  line.source = ReplySource::kMemory;
+  line.file = kW2Dat;
+  const struct {
+    const char* name;
+    std::string text;
+  } texts[] = {
+      {"learned", text::learned(1'000'000)},
+      {"refused character", text::refusedCharacter("😀")},
+      {"nothing to forget", text::nothingToForget()},
+      {"lesson forgotten",
+       text::lessonForgotten(lesson, sobesednik::testing::cp("Как дела у тебя."), ForgetOutcome{},
+                             0)},
+      {"teach undone", text::teachUndone()},
+      {"teach undo refused", text::teachUndoRefused()},
+      {"reply removed", text::neverAgainDone(keyReply, NeverAgainOutcome::kRemoved)},
+      {"line removed", text::neverAgainDone(line, NeverAgainOutcome::kRemoved)},
+      {"reply gone", text::neverAgainDone(line, NeverAgainOutcome::kNotFound)},
+  };
+  for (const auto& t : texts) QTest::newRow(t.name) << qtText(t.text);
+  // The longest of the three files' names.
+  ReplyOrigin remark;
+  remark.source = ReplySource::kRepeat;
+  remark.file = kPovtorDat;
+  QTest::newRow("last line kept") << qtText(
+      text::neverAgainDone(remark, NeverAgainOutcome::kLastLine));
+}
+
+void MainWindowTest::statusTextsFitPanel1() {
+  QFETCH(QString, text);
+  QVERIFY(openForm());
+  auto* panel1 = child<QLabel>("Panel1");
+  // A framed label keeps half an "x" free at its side (QLabel::indent).
+  const int indent = panel1->indent() >= 0
+                         ? panel1->indent()
+                         : panel1->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+  const int room = panel1->contentsRect().width() - 2 * panel1->margin() - indent;
+  const int width = panel1->fontMetrics().horizontalAdvance(text);
+  QVERIFY2(width <= room,
+           qPrintable(QStringLiteral("%1 px of %2: %3").arg(width).arg(room).arg(text)));
+}
+
+// Without a mouse: «Правка» holds both items for the last reply, and the
+// context-menu key or Shift+F10 in the input line opens the reply menu on
+// the line where a selection in the transcript starts.
+void MainWindowTest::replyItemsWorkFromTheKeyboard_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::newRow("the context-menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+  QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void MainWindowTest::replyItemsWorkFromTheKeyboard() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QVERIFY(openForm());
+  auto* editMenu = child<QMenu>("N6");
+  auto* why = child<QAction>("WhyLastReply");
+  auto* never = child<QAction>("NeverAgainLastReply");
+  QCOMPARE(why->text(), QStringLiteral("&Почему такой ответ?"));
+  QCOMPARE(never->text(), QStringLiteral("Больше так &не отвечать"));
+  QVERIFY(editMenu->actions().contains(why) && editMenu->actions().contains(never));
+  emit editMenu->aboutToShow();
+  QVERIFY2(!why->isEnabled() && !never->isEnabled(), "no reply yet");
+
+  typeText(Edit1, QStringLiteral("привет"));
+  QTest::keyClick(Edit1, Qt::Key_Return);
+  emit editMenu->aboutToShow();
+  QVERIFY(why->isEnabled() && never->isEnabled());
+  why->trigger();
+  QTRY_COMPARE(openBoxes().size(), 1);
+  QVERIFY2(openBoxes().front()->text().contains(QStringLiteral("ключ «ПРИВЕТ»")),
+           qPrintable(openBoxes().front()->text()));
+  dismiss(openBoxes().front());
+
+  // Nothing selected: the key leaves the input line's own menu alone.
+  auto* RichEdit1 = child<QTextEdit>("RichEdit1");
+  QTest::keyClick(Edit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(menu == nullptr || menu->findChild<QAction*>(QStringLiteral("WhyReply")) == nullptr);
+  if (menu != nullptr) menu->close();
+  // The user's own phrase selected: no reply items either.
+  RichEdit1->setTextCursor(RichEdit1->document()->find(QStringLiteral("Привет.")));
+  QTest::keyClick(Edit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(menu == nullptr || menu->findChild<QAction*>(QStringLiteral("WhyReply")) == nullptr);
+  if (menu != nullptr) menu->close();
+
+  // The reply selected: its menu opens, and «Больше так не отвечать» acts on it.
+  RichEdit1->setTextCursor(RichEdit1->document()->find(QStringLiteral("Здравствуй")));
+  QCOMPARE(QApplication::focusWidget(), Edit1);
+  QTest::keyClick(Edit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(menu != nullptr);
+  auto* remove = menu->findChild<QAction*>(QStringLiteral("NeverAgain"));
+  QVERIFY(remove != nullptr);
+  remove->trigger();
+  menu->close();
   QCOMPARE(panel(1), QStringLiteral("Этот ответ удалён у ключа «ПРИВЕТ» в Words.Dat."));
   QCOMPARE(sobesednik::decodeBaseFile(m_workspace->read("Words.Dat")),
            sobesednik::testing::cpLines({"Ключи", "ПРИВЕТ^"}));

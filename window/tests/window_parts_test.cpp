@@ -6,8 +6,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
@@ -77,6 +83,7 @@ class WindowPartsTest : public QObject {
   void placedOuterRectStaysInTheAvailableArea_data();
   void placedOuterRectStaysInTheAvailableArea();
   void workRunsOnceAfterTheFirstPaint();
+  void fileDialogTextsAreRussian();
   void missingTranslationChangesNothing();
 };
 
@@ -497,6 +504,29 @@ void WindowPartsTest::workRunsOnceAfterTheFirstPaint() {
   }
   QCoreApplication::processEvents();
   QVERIFY(!ran);
+}
+
+// Whatever the system's locale, the file dialog's texts are Russian: the
+// type of a folder and the names of months.
+void WindowPartsTest::fileDialogTextsAreRussian() {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!QFile::exists(folder + QStringLiteral("/qtbase_ru.qm")))
+    QSKIP("qtbase_ru.qm is not installed (Debian package qt6-translations-l10n)");
+  const QLocale before;
+  QLocale::setDefault(QLocale::c());
+  QVERIFY(installQtTranslations(*qApp));
+  QTemporaryDir dir;
+  const QString type = QFileIconProvider().type(QFileInfo(dir.path()));
+  const QString month = QLocale().monthName(12);
+  const QString back = QFileDialog::tr("Back");
+  for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
+  QLocale::setDefault(before);
+  QCOMPARE(type, QStringLiteral("Папка"));
+  QCOMPARE(month, QStringLiteral("декабря"));
+  QCOMPARE(back, QStringLiteral("Назад"));
 }
 
 void WindowPartsTest::missingTranslationChangesNothing() {

@@ -13,6 +13,9 @@ namespace sobesednik::base_tools {
 namespace fs = std::filesystem;
 namespace {
 
+constexpr char kCapitalYo = '\xA8';  // Ё
+constexpr char kCapitalYe = '\xC5';  // Е
+
 bool readFile(const fs::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -104,7 +107,15 @@ StarterBase readSources(const fs::path& folder) {
         base.problems.push_back(where + ": a key line before any \"@tier N\"");
         continue;
       }
-      tiers[static_cast<std::size_t>(tier - 1)].push_back({*text, where, tier});
+      std::vector<SourceLine>& lines = tiers[static_cast<std::size_t>(tier - 1)];
+      lines.push_back({*text, where, tier});
+      // People type «живешь» as often as «живёшь»: a key written with Ё also
+      // stands for its spelling with Е, on the line right after it.
+      const std::size_t delimiter = text->find('^', 1);
+      std::string twin = *text;
+      std::replace(twin.begin(), twin.begin() + static_cast<std::ptrdiff_t>(delimiter), kCapitalYo,
+                   kCapitalYe);
+      if (twin != *text) lines.push_back({std::move(twin), where, tier});
     }
   }
   for (std::vector<SourceLine>& tier : tiers)

@@ -3,7 +3,9 @@
 //
 //   NN-topic.txt   read in file-name order; lines: "# comment", blank lines,
 //                  "@tier N" (N from 1 to 4: the tier of the key lines that
-//                  follow) and key lines «KEY^reply;reply;»
+//                  follow) and key lines «KEY^reply;reply;»; a key written
+//                  with Ё gives two key lines, as written and with each Ё
+//                  of the key as Е, since people type both
 //   files/W1.txt, W2.txt, Povtor.txt, X.txt, Pause.txt
 //                  one line of the Base file of that name a line; blank lines
 //                  and "# comment" lines are skipped

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <tuple>
 
 #include "cp1251.h"
 #include "keyword_scan.h"
@@ -154,8 +155,22 @@ std::vector<FalseHit> falseHits(const std::vector<std::string_view>& keys, std::
   }
   automaton.finish();
 
-  std::vector<FalseHit> hits;
-  std::set<std::pair<std::size_t, std::string>> told;  // key, lemma
+  // A hit at the start of a longer word is judged once every form is read:
+  // it is false only when the key's word is itself a word of the dictionary
+  // (a form of some lemma) and the hit form's lemma is none of those. A key's
+  // word that is no form («КОШК», «САМОУБИЙ») is a stem meant to begin words.
+  struct Pending {
+    std::size_t met;  // how many forms were read before it: the hits' order
+    std::size_t key;
+    std::size_t word;
+    std::string lemmaCp;
+    std::string form;
+    std::string lemma;
+  };
+  std::vector<Pending> pending;
+  std::vector<std::set<std::string>> lemmasOfWord(keysOfWord.size());
+  std::vector<std::pair<std::size_t, FalseHit>> found;  // each with the form's place
+  std::set<std::pair<std::size_t, std::string>> told;   // key, lemma
   std::size_t read = 0;
   std::string line;
   while (std::getline(forms, line)) {
@@ -182,28 +197,46 @@ std::vector<FalseHit> falseHits(const std::vector<std::string_view>& keys, std::
       const std::string& text = *form;
       automaton.scan(text, [&](std::size_t word, std::size_t length, std::size_t stop) {
         const std::size_t start = stop - length;
+        if (start == 0 && stop == text.size()) lemmasOfWord[word].insert(*lemmaCp);
         const bool afterLetter = start > 0 && isWordLetter(text[start - 1]);
         const bool beforeLetter = stop < text.size() && isWordLetter(text[stop]);
         for (std::size_t k : keysOfWord[word]) {
           const KeyPattern& p = patterns[k];
           if ((p.wordStart && afterLetter) || (p.wordEnd && beforeLetter)) continue;
           if (!p.wholeWord() && !wordKeyFound(keys[k], text)) continue;  // the scan's quirk
-          bool falseHit = afterLetter;
-          if (!falseHit && beforeLetter) {
+          if (!afterLetter && !beforeLetter) continue;
+          if (!afterLetter) {
             const std::string& lemma = *lemmaCp;
-            falseHit = !(lemma.starts_with(p.word) && lemma.size() <= length + kEnding);
+            if (lemma.starts_with(p.word) && lemma.size() <= length + kEnding) continue;
           }
-          if (!falseHit) continue;
           if (allowed.count({std::string(keys[k]), *lemmaCp}) != 0) continue;
+          if (!afterLetter) {
+            pending.push_back({read, k, word, *lemmaCp, std::string(formUtf8), lemmaUtf8});
+            continue;
+          }
           if (!told.emplace(k, *lemmaCp).second) continue;
-          hits.push_back({k, std::string(formUtf8), lemmaUtf8});
+          found.push_back({read, {k, std::string(formUtf8), lemmaUtf8}});
         }
       });
     }
   }
+  for (Pending& hit : pending) {
+    const std::set<std::string>& own = lemmasOfWord[hit.word];
+    if (own.empty() || own.count(hit.lemmaCp) != 0) continue;
+    // A reflexive verb is its verb's word too: «ПОДВЕРНУЛ» in «подвернулись».
+    const bool reflexive = std::any_of(own.begin(), own.end(), [&](const std::string& lemma) {
+      return hit.lemmaCp == lemma + "\xD1\xDF" || hit.lemmaCp == lemma + "\xD1\xDC";  // СЯ, СЬ
+    });
+    if (reflexive || !told.emplace(hit.key, hit.lemmaCp).second) continue;
+    found.push_back({hit.met, {hit.key, std::move(hit.form), std::move(hit.lemma)}});
+  }
   if (formsRead != nullptr) *formsRead = read;
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const FalseHit& a, const FalseHit& b) { return a.key < b.key; });
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.second.key, a.first) < std::tie(b.second.key, b.first);
+  });
+  std::vector<FalseHit> hits;
+  hits.reserve(found.size());
+  for (auto& [met, hit] : found) hits.push_back(std::move(hit));
   return hits;
 }
 

@@ -7,10 +7,14 @@
 // keyword stage finds it in the form folded to capitals. A hit is false when
 //   - the key's word stands inside a word of the form (a letter before it:
 //     «КОТ» in «скот»), or
-//   - the key's word stands at the start of a word of the form but does not
-//     end where the form's word ends, and the form's lemma is not the key's
-//     word with an ending of at most kEnding letters («КОТ» in «котлета»,
-//     whose lemma is three letters longer, passes; «котлета» does not).
+//   - the key's word stands at the start of a longer word of the form, the
+//     form's lemma is not the key's word with an ending of at most kEnding
+//     letters, and the key's word is itself a word of the dictionary (a form
+//     of some lemma) while the form's lemma is none of those lemmas (nor one
+//     of them with «-ся»): «КОТ» (a form of «кот») in «котик» passes by the
+//     ending, «котлета» and «который» do not; «ПОДВЕРНУЛ» (a form of «подвернуть») in
+//     «подвернули» passes; a key's word that is no word at all («КОШК»,
+//     «САМОУБИЙ») is a stem, meant to begin every word it begins.
 // A whole-word key that matches a whole word never hits falsely. Keys whose
 // word holds anything but letters (two words, punctuation) hit no word form.
 //

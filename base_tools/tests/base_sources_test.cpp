@@ -68,6 +68,21 @@ TEST_F(BaseSourcesTest, WordsDatTakesTheTiersInOrderThenFilesThenLines) {
   EXPECT_EQ(compareBase(sources, base), std::vector<std::string>());
 }
 
+// A key written with Ё stands for both spellings: its line is followed by the
+// same line with each Ё of the key as Е; the replies keep their Ё.
+TEST_F(BaseSourcesTest, AKeyWithYoAlsoGivesItsSpellingWithYe) {
+  write("01-a.txt", "@tier 1\n ТЫ ЖИВЁШЬ^Живёт во мне код.;\n ЁЖ ^Ёжик!;\n ЕЖ^Еж.;\n");
+  writeOthers();
+  const StarterBase sources = readSources(src);
+  ASSERT_EQ(sources.problems, std::vector<std::string>());
+  std::vector<std::string> lines;
+  for (const SourceLine& line : sources.keyLines) lines.push_back(line.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{cp(" ТЫ ЖИВЁШЬ^Живёт во мне код.;"),
+                                             cp(" ТЫ ЖИВЕШЬ^Живёт во мне код.;"), cp(" ЁЖ ^Ёжик!;"),
+                                             cp(" ЕЖ ^Ёжик!;"), cp(" ЕЖ^Еж.;")}));
+  EXPECT_EQ(sources.keyLines[1].where, "01-a.txt:2");
+}
+
 TEST_F(BaseSourcesTest, ComparingNamesTheFirstDifferingLineOfEachFile) {
   write("01-a.txt", "@tier 1\nДА^Да!;\nНЕТ^Нет!;\n");
   writeOthers();

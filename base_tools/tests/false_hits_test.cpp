@@ -23,7 +23,10 @@ const char* const kForms =
     "пока\n"
     "показать покажи показал\n"
     "кто-нибудь\n"
-    "кошка кошки кошкой\n";
+    "кошка кошки кошкой\n"
+    "подвернуть подвернул подвернули\n"
+    "подвернуться подвернулся подвернулись\n"
+    "самоубийство самоубийства\n";
 
 struct Hit {
   std::string key;  // UTF-8
@@ -69,6 +72,11 @@ TEST(FalseHitsTest, ByKey) {
       {"ПОКА", {{"ПОКА", "показать", "показать"}}},
       {" ПОКА ", {}},
       {"КОШК", {}},
+      // Another form of the key's own word, or of its «-ся» verb, is the
+      // same word; a key's word that is no word at all is a stem.
+      {" ПОДВЕРНУЛ", {}},
+      {" САМОУБИЙ", {}},
+      {" КОТЛ", {}},
       // The hyphen is a word boundary.
       {" КТО ", {}},
       // Two words and punctuation hit no single word form.

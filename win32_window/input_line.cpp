@@ -1,6 +1,7 @@
 #include "input_line.h"
 
 #include <commctrl.h>
+#include <richedit.h>
 
 #include "control_ids.h"
 #include "cp1251_field.h"

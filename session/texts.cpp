@@ -157,10 +157,11 @@ std::string errorMessage(const BaseFileError& error) {
   std::string message = cp1251ToUtf8(error.what()) + ".";
   if (error.path().empty()) return message;
   if (error.kind() == Kind::kUnfinishedCommit)
-    return message + "\nНе удалось завершить прерванную запись базы в " + error.path() + ": " +
-           std::string(failureReason(error.cause())) +
+    return message + "\nНе удалось завершить прерванную запись базы в " + shownPath(error.path()) +
+           ": " + std::string(failureReason(error.cause())) +
            ". Устраните причину, и запись завершится при следующем запуске; либо удалите журнал " +
-           commitJournalPath(folderOf(error.path())) + ", и файлы базы останутся как есть.";
+           shownPath(commitJournalPath(folderOf(error.path()))) +
+           ", и файлы базы останутся как есть.";
   std::string_view failed;
   switch (error.kind()) {
     case Kind::kCannotOpen:
@@ -188,10 +189,11 @@ std::string errorMessage(const BaseFileError& error) {
 }
 
 std::string foreignJournal(const CutOffCommit::Foreign& journal) {
-  std::string notice = "В папке базы найден чужой журнал записи " + journal.journal +
+  std::string notice = "В папке базы найден чужой журнал записи " + shownPath(journal.journal) +
                        ": его записала не эта программа, или он повреждён. По нему ничего не "
                        "сделано, файлы базы остались как есть; ";
-  if (!journal.asideAs.empty()) return notice + "журнал отложен как " + journal.asideAs + ".";
+  if (!journal.asideAs.empty())
+    return notice + "журнал отложен как " + shownPath(journal.asideAs) + ".";
   return notice + "отложить его не удалось (" + std::string(failureReason(journal.moveFailure)) +
          "), удалите его сами.";
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "expect_error.h"
+#include "platform.h"
 #include "random_sources.h"
 #include "test_base.h"
 
@@ -52,10 +53,10 @@ TEST_F(SessionTest, StartupLoadOpensTheInputAndShowsTheCount) {
 // A commit journal of another program that the first lock sets aside is
 // told at the startup, once; with a failure of the startup, in one text.
 TEST_F(SessionTest, StartupTellsOfAJournalSetAside) {
-  const std::string notice =
+  const std::string notice = testing::shownPaths(
       "В папке базы найден чужой журнал записи /home/user/Base/.commit: его записала не эта "
       "программа, или он повреждён. По нему ничего не сделано, файлы базы остались как есть; "
-      "журнал отложен как /home/user/Base/.commit.not-ours.";
+      "журнал отложен как /home/user/Base/.commit.not-ours.");
   base.writeRaw(".commit", std::string("sobesednik commit 2\n../x\0../y\0end\n", 34));
   EXPECT_EQ(session.create(), std::nullopt);
   Session::Startup step = session.startup();
@@ -71,8 +72,9 @@ TEST_F(SessionTest, StartupTellsOfAJournalSetAside) {
   EXPECT_FALSE(step.loaded);
   EXPECT_EQ(step.notice, std::nullopt);
   EXPECT_EQ(step.error, notice.substr(0, notice.size() - 1) +
-                            ".2.\nCannot open file Base\\Words.Dat.\nНе удалось открыть "
-                            "/home/user/Base/Words.Dat: нет такого файла.");
+                            testing::shownPaths(".2.\nCannot open file Base\\Words.Dat.\nНе "
+                                                "удалось открыть /home/user/Base/Words.Dat: нет "
+                                                "такого файла."));
 }
 
 // A startup load that fails is told on its first attempt only; the input
@@ -80,16 +82,16 @@ TEST_F(SessionTest, StartupTellsOfAJournalSetAside) {
 TEST_F(SessionTest, FailingStartupIsToldOnce) {
   base.remove("Words.Dat");
   EXPECT_EQ(session.create(),
-            "Cannot open file Base\\Words.dat.\nНе удалось открыть /home/user/Base/Words.dat: нет "
-            "такого файла.");
+            testing::shownPaths("Cannot open file Base\\Words.dat.\nНе удалось открыть "
+                                "/home/user/Base/Words.dat: нет такого файла."));
   for (int attempt = 0; attempt < 3; ++attempt) {
     const Session::Startup step = session.startup();
     EXPECT_FALSE(step.loaded) << attempt;
-    EXPECT_EQ(step.error, attempt == 0
-                              ? std::optional<std::string>(
-                                    "Cannot open file Base\\Words.Dat.\nНе удалось открыть "
-                                    "/home/user/Base/Words.Dat: нет такого файла.")
-                              : std::nullopt)
+    EXPECT_EQ(step.error, attempt == 0 ? std::optional<std::string>(testing::shownPaths(
+                                             "Cannot open file Base\\Words.Dat.\nНе "
+                                             "удалось открыть /home/user/Base/"
+                                             "Words.Dat: нет такого файла."))
+                                       : std::nullopt)
         << attempt;
     EXPECT_FALSE(session.inputEditable()) << attempt;
     EXPECT_EQ(session.loadState(), "Идёт загрузка подождите...") << attempt;
@@ -139,10 +141,9 @@ TEST_F(SessionTest, FailedSayShowsNothingAndTellsTheError) {
   ASSERT_TRUE(session.say("привет").shown);
   const Session::Said said = session.say("привет");
   EXPECT_FALSE(said.shown);
-  EXPECT_EQ(
-      said.error,
-      "Cannot open file Base\\Povtor.Dat.\nНе удалось открыть /home/user/Base/Povtor.Dat: нет "
-      "такого файла.");
+  EXPECT_EQ(said.error,
+            testing::shownPaths("Cannot open file Base\\Povtor.Dat.\nНе удалось открыть "
+                                "/home/user/Base/Povtor.Dat: нет такого файла."));
 }
 
 // A window's command waits two seconds for a folder that another program
@@ -185,9 +186,11 @@ TEST_F(SessionTest, MissingPauseIsToldOncePerIdlePeriod) {
   auto failingTick = [&](int count, bool told) {
     const Session::Idle idle = tick(40);
     EXPECT_FALSE(idle.remark) << "tick " << count;
-    EXPECT_EQ(idle.error, told ? "Cannot open file Base\\Pause.Dat.\nНе удалось открыть "
-                                 "/home/user/Base/Pause.Dat: нет такого файла."
-                               : "")
+    EXPECT_EQ(idle.error, told
+                              ? testing::shownPaths("Cannot open file Base\\Pause.Dat.\nНе удалось "
+                                                    "открыть /home/user/Base/Pause.Dat: нет "
+                                                    "такого файла.")
+                              : "")
         << "tick " << count;
     EXPECT_EQ(session.conversation().IdleCount, count);
   };

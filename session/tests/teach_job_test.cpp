@@ -6,6 +6,7 @@
 #include "base_folder.h"
 #include "expect_error.h"
 #include "pausing_env.h"
+#include "platform.h"
 #include "random_sources.h"
 #include "test_base.h"
 
@@ -59,10 +60,10 @@ TEST(TeachJobTest, CancelledOrFailedChangesNoFile) {
       EXPECT_EQ(outcome.kind, TeachJob::Outcome::Kind::kCancelled);
     } else {
       EXPECT_EQ(outcome.kind, TeachJob::Outcome::Kind::kFailed);
-      EXPECT_EQ(
-          outcome.failure,
-          "Cannot create file Base\\Words.Dat.\nНе удалось создать /home/user/Base/Words.Dat: "
-          "доступ запрещён.\nОбучение не сохранено: файлы базы не изменены.");
+      EXPECT_EQ(outcome.failure,
+                testing::shownPaths("Cannot create file Base\\Words.Dat.\nНе удалось создать "
+                                    "/home/user/Base/Words.Dat: доступ запрещён.\nОбучение не "
+                                    "сохранено: файлы базы не изменены."));
     }
     EXPECT_EQ(base.raw("Words.Dat"), before) << (cancelled ? "cancelled" : "failed");
   }

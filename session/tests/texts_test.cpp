@@ -81,17 +81,19 @@ TEST(TextsTest, ErrorMessageAddsWhatFailedAndWhyWithTheWholePath) {
 
 TEST(TextsTest, ForeignJournalSaysWhereItWasFoundAndWhereItWent) {
   CutOffCommit::Foreign moved{"/home/анна/Base/.commit", "/home/анна/Base/.commit.not-ours", {}};
-  EXPECT_EQ(text::foreignJournal(moved),
-            "В папке базы найден чужой журнал записи /home/анна/Base/.commit: его записала не эта "
+  EXPECT_EQ(
+      text::foreignJournal(moved),
+      shown("В папке базы найден чужой журнал записи /home/анна/Base/.commit: его записала не эта "
             "программа, или он повреждён. По нему ничего не сделано, файлы базы остались как "
-            "есть; журнал отложен как /home/анна/Base/.commit.not-ours.");
+            "есть; журнал отложен как /home/анна/Base/.commit.not-ours."));
   CutOffCommit::Foreign stayed{
       "/home/анна/Base/.commit", "",
       Status::failure(Status::Code::kPermissionDenied, "/home/анна/Base", "denied")};
-  EXPECT_EQ(text::foreignJournal(stayed),
-            "В папке базы найден чужой журнал записи /home/анна/Base/.commit: его записала не эта "
+  EXPECT_EQ(
+      text::foreignJournal(stayed),
+      shown("В папке базы найден чужой журнал записи /home/анна/Base/.commit: его записала не эта "
             "программа, или он повреждён. По нему ничего не сделано, файлы базы остались как "
-            "есть; отложить его не удалось (доступ запрещён), удалите его сами.");
+            "есть; отложить его не удалось (доступ запрещён), удалите его сами."));
 }
 
 TEST(TextsTest, TeachFilePathsAsTheSystemWritesThem) {

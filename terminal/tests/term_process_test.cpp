@@ -210,7 +210,8 @@ TEST_F(TermTest, StartupLoadFailure) {
   const auto result = run("привет\n");
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "Cannot open file Base\\Words.Dat.\nНе удалось открыть " +
-                            sobesednik::pathText(folder_ / "Base" / "Words.Dat") +
+                            sobesednik::testing::shownPaths(
+                                sobesednik::pathText(folder_ / "Base" / "Words.Dat")) +
                             ": нет такого файла.\n");
   EXPECT_EQ(result.status, 1);
 }
@@ -320,7 +321,7 @@ TEST_F(TermTest, FailedCommandReportsGoesOnAndEndsWithStatusOne) {
     const auto result = run(c.input);
     EXPECT_EQ(result.out, c.out) << c.name;
     std::string error = c.error;
-    error.replace(error.find("%s"), 2, sobesednik::pathText(path));
+    error.replace(error.find("%s"), 2, sobesednik::testing::shownPaths(sobesednik::pathText(path)));
     EXPECT_EQ(result.err, kStatus + error) << c.name;
     EXPECT_EQ(result.status, 1) << c.name;
   }
@@ -379,7 +380,8 @@ TEST_F(TermTest, CyrillicBaseFolderGivenOnTheCommandLine) {
   std::filesystem::create_directory(folder_ / "Base");  // not the one to use
   const auto result = run("привет\nёжик\n", {"--base", place});
   EXPECT_EQ(result.out, "Привет.\nКак дела?\nЁжик.\nКак дела?\n");
-  EXPECT_EQ(result.err, "База фраз: " + place + "/Base\n" + kStatus);
+  EXPECT_EQ(result.err,
+            sobesednik::testing::shownPaths("База фраз: " + place + "/Base\n") + kStatus);
   EXPECT_EQ(result.status, 0);
   std::ifstream words(sobesednik::fsPath(place + "/Base/Words.Dat"), std::ios::binary);
   std::ostringstream content;

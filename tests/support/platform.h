@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 
+#include <string>
+
 namespace sobesednik::testing {
 
 #ifdef _WIN32
@@ -11,6 +13,14 @@ inline constexpr bool kOnWindows = true;
 #else
 inline constexpr bool kOnWindows = false;
 #endif
+
+// `text` with each "/" as the system shows it in a path: "\\" on Windows.
+inline std::string shownPaths(std::string text) {
+  if (kOnWindows)
+    for (char& c : text)
+      if (c == '/') c = '\\';
+  return text;
+}
 
 // Sets the environment variable `name` to `value` in this process; an
 // empty `value` removes it. False when that failed.

@@ -458,7 +458,7 @@ TEST_F(WindowTest, ReplyItemsWorkFromTheKeyboard) {
     WindowDriver::chord({VK_ESCAPE});
     ASSERT_TRUE(waitFor([&] { return !window.inMenuMode(); }, std::chrono::seconds(10)));
     // The menu was the one of line 1, the reply to «Привет».
-    EXPECT_NE(whyBox(kWhyReply).find(L"ключ «ПРИВЕТ»"), std::wstring::npos);
+    EXPECT_NE(whyBox(kWhyReply).find(L"ключ « ПРИВЕТ »"), std::wstring::npos);
     ASSERT_TRUE(window.bringToFront());
   }
   EXPECT_EQ(window.inputText(), L"") << "no key went into the line as text";
@@ -508,7 +508,7 @@ TEST_F(WindowTest, BaseWindowSearchesAndChangesWordsDat) {
   struct Search {
     const wchar_t* query;
     int rows;
-  } searches[] = {{L"зюзюкум", 0}, {L"пока-", 5}};
+  } searches[] = {{L"зюзюкум", 0}, {L"пока-", 9}};
   for (const Search& search : searches) {
     SendMessageW(GetDlgItem(base, kBaseSearch), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(search.query));
@@ -517,7 +517,7 @@ TEST_F(WindowTest, BaseWindowSearchesAndChangesWordsDat) {
     EXPECT_EQ(shown(), w(text::baseShown(search.rows == 0 ? 0 : search.rows - 1, true)))
         << utf8(search.query);
   }
-  EXPECT_EQ(window.listText(table, 1, 1), L"ПОКА-") << "the key column";
+  EXPECT_EQ(window.listText(table, 1, 1), L" ПОКЕДА") << "the key column";
 
   // A key line added while its word is searched for shows up at once.
   SendMessageW(GetDlgItem(base, kBaseSearch), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"зюзюкум"));

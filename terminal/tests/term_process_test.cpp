@@ -339,11 +339,13 @@ TEST_F(TermTest, JournalOfAnotherProgramIsSetAsideAndTold) {
   std::ofstream(folder_ / "Base" / ".commit", std::ios::binary) << journal;
   const auto result = run("привет\n");
   EXPECT_EQ(result.out, "Привет.\nКак дела?\n");
-  EXPECT_EQ(result.err, "В папке базы найден чужой журнал записи " + base +
+  EXPECT_EQ(result.err, sobesednik::testing::shownPaths(
+                            "В папке базы найден чужой журнал записи " + base +
                             "/.commit: его записала не эта программа, или он повреждён. По нему "
                             "ничего не сделано, файлы базы остались как есть; журнал отложен "
                             "как " +
-                            base + "/.commit.not-ours.\n" + kStatus);
+                            base + "/.commit.not-ours.\n") +
+                            kStatus);
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(std::filesystem::exists(folder_ / "victim.txt"));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "moved.txt"));
